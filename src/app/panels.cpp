@@ -1,0 +1,100 @@
+#include "app/tform1.h"
+
+#include "entry/readingrules.h"
+
+namespace app {
+
+namespace {
+
+constexpr int PanelFontHeight = 12;
+constexpr int EditFontHeight = 10;
+constexpr int EditWidth = 60;
+constexpr int EditHeight = 25;
+constexpr int ButtonWidth = 70;
+constexpr int ButtonHeight = 25;
+constexpr int ResultFontHeight = 15;
+constexpr int WindowButtonFontHeight = 12;
+
+} // namespace
+
+void TForm1::openPanel(const QString &name) {
+    N1->setEnabled(false);
+    background->hide();
+    setCaption(ProgramTitle + QStringLiteral(" - ") + name);
+    ResetEntryFlags();
+}
+
+void TForm1::showResultBox() {
+    ResultBox->clearLines();
+    ResultBox->setFontHeight(ResultFontHeight);
+    ResultBox->show();
+}
+
+void TForm1::showPanelButtons(std::function<void()> nextStudent, std::function<void()> close) {
+    Button2->setFontHeight(WindowButtonFontHeight);
+    Button2->show();
+    Button2->onClick = std::move(nextStudent);
+    Button3->setFontHeight(WindowButtonFontHeight);
+    Button3->show();
+    Button3->onClick = std::move(close);
+}
+
+toolkit::GroupBox *TForm1::createGroup(QPointer<toolkit::GroupBox> &slot, const QString &caption,
+                                       int left, int top, int width, int height) {
+    auto *group = new toolkit::GroupBox(this);
+    slot = group;
+    group->setObjectName(slotName(group));
+    group->setParentControl(this);
+    group->setBounds(left, top, width, height);
+    group->setCaption(caption);
+    group->setFontCharset(toolkit::GB2312Charset);
+    group->setFontHeight(PanelFontHeight);
+    return group;
+}
+
+toolkit::Label *TForm1::createLabel(QPointer<toolkit::Label> &slot, QWidget *parent,
+                                    const QString &caption, int left, int top) {
+    auto *label = new toolkit::Label(this);
+    slot = label;
+    label->setObjectName(slotName(label));
+    label->setParentControl(parent);
+    label->setLeft(left);
+    label->setTop(top);
+    label->setCaption(caption);
+    return label;
+}
+
+toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent, int left, int top,
+                                  int row, bool focusFirst) {
+    auto *edit = new toolkit::Edit(this);
+    slot = edit;
+    edit->setObjectName(slotName(edit));
+    edit->setParentControl(parent);
+    edit->setBounds(left, top, EditWidth, EditHeight);
+    if (focusFirst)
+        edit->setFocus();
+    edit->setFontCharset(toolkit::DefaultCharset);
+    edit->setFontHeight(EditFontHeight);
+    entry::bindRule(*this, *this, row);
+    return edit;
+}
+
+toolkit::Button *TForm1::createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
+                                      const QString &caption, int left, int top,
+                                      std::function<void()> onClick) {
+    auto *button = new toolkit::Button(this);
+    slot = button;
+    button->setObjectName(slotName(button));
+    button->setParentControl(parent);
+    button->setTop(top);
+    button->setLeft(left);
+    button->setWidth(ButtonWidth);
+    button->setHeight(ButtonHeight);
+    button->setCaption(caption);
+    button->setFontCharset(toolkit::GB2312Charset);
+    button->setFontHeight(PanelFontHeight);
+    button->onClick = std::move(onClick);
+    return button;
+}
+
+} // namespace app

@@ -1,0 +1,29 @@
+#include "app/significant.h"
+
+#include "toolkit/extended.h"
+#include "toolkit/numeric.h"
+
+namespace app {
+
+QString FormatSignificant(double value, int n) {
+    using toolkit::Extended;
+
+    // Stored as a double before it is judged, so that the logarithm of 0.1 or
+    // of 100 is exactly -1 or 2 and meets the ties below.
+    const double b = toolkit::storeDouble(toolkit::log10x(value));
+
+    // The ties go to even on purpose: 100 and 0.1 get one decimal more than
+    // the rest of their decade (100.00, 0.10000), as the report always had.
+    int precision = 0;
+    int decimals = 0;
+    if (b > 0) {
+        precision = n;
+        decimals = n - static_cast<int>(toolkit::roundHalfEven(Extended(b) + 0.5L));
+    } else {
+        precision = n - static_cast<int>(toolkit::roundHalfEven(Extended(b) - 0.5L));
+        decimals = precision - 1;
+    }
+    return toolkit::FloatToStrF(value, precision, decimals);
+}
+
+} // namespace app

@@ -1,0 +1,171 @@
+#include "app/tform1.h"
+
+#include "toolkit/application.h"
+
+#include <QMenuBar>
+
+namespace app {
+
+namespace {
+
+constexpr int ClientWidth = 536;
+constexpr int ClientHeight = 323;
+
+QImage dot(const QColor &color) {
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : toolkit::Form(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setCaption(ProgramTitle);
+    setClientSize(ClientWidth, ClientHeight);
+    setFontSpec({QStringLiteral("MS Sans Serif"), toolkit::DefaultCharset, -13, {}});
+    createMenu();
+    createDesignControls();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createMenu() {
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    ExperimentsMenu = bar->addMenu(QStringLiteral("实 验"));
+    ExperimentsMenu->setObjectName(QStringLiteral("ExperimentsMenu"));
+    N1 = ExperimentsMenu->menuAction();
+
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                             void (TForm1::*handler)()) {
+        QAction *action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        if (handler)
+            connect(action, &QAction::triggered, this, [this, handler] {
+                toolkit::Application::runHandler([=, this] { (this->*handler)(); });
+            });
+        return action;
+    };
+    N2 = item(ExperimentsMenu, "N2", QStringLiteral("中和法测定氢氧化钠浓度"), &TForm1::N2Click);
+    N3 = item(ExperimentsMenu, "N3", QStringLiteral("配位滴定法测钙、镁含量"), nullptr);
+    N4 = item(ExperimentsMenu, "N4", QStringLiteral("返滴定法测定明矾中的铝"), nullptr);
+    N5 = item(ExperimentsMenu, "N5", QStringLiteral("无汞盐法测矿石中的全铁"), nullptr);
+    N6 = item(ExperimentsMenu, "N6", QStringLiteral("高锰酸钾法测定钙"), nullptr);
+    N7 = item(ExperimentsMenu, "N7", QStringLiteral("丁二酮肟法测定镍"), nullptr);
+    N10 = ExperimentsMenu->addSeparator();
+    N10->setObjectName(QStringLiteral("N10"));
+    N11 = item(ExperimentsMenu, "N11", QStringLiteral("输入标准值"), nullptr);
+    N8 = item(nullptr, "N8", QStringLiteral("关 于"), &TForm1::N8Click);
+    N9 = item(nullptr, "N9", QStringLiteral("退 出"), &TForm1::N9Click);
+    N1->setObjectName(QStringLiteral("N1"));
+}
+
+void TForm1::createDesignControls() {
+    const QString songTi = QStringLiteral("宋体");
+
+    // Created in tab order, which is also the order Qt's focus chain takes.
+    Button3 = new toolkit::Button(this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setParentControl(this);
+    Button3->setBounds(430, 280, 70, 25);
+    Button3->setCaption(QStringLiteral("关 闭"));
+    Button3->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
+    Button3->hide();
+
+    Button2 = new toolkit::Button(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setParentControl(this);
+    Button2->setBounds(330, 280, 70, 25);
+    Button2->setCaption(QStringLiteral("下一学生"));
+    Button2->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
+    Button2->hide();
+    Button2->setEnabled(false);
+
+    ResultBox = new toolkit::Memo(this);
+    ResultBox->setObjectName(QStringLiteral("ResultBox"));
+    ResultBox->setParentControl(this);
+    ResultBox->setBounds(230, 15, 290, 225);
+    ResultBox->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
+    QPalette lime = ResultBox->palette();
+    lime.setColor(QPalette::Base, QColor(0, 255, 0));
+    ResultBox->setPalette(lime);
+    ResultBox->viewport()->setCursor(Qt::ArrowCursor);
+    ResultBox->onDblClick = [this] { ShowRError(); };
+    ResultBox->hide();
+
+    background = new toolkit::Label(this);
+    background->setObjectName(QStringLiteral("background"));
+    background->setParentControl(this);
+    background->setCaption(ProgramTitle);
+    background->setFontSpec({QStringLiteral("隶书"), toolkit::GB2312Charset, -37, Qt::red});
+    background->setBounds(41, 95, 456, 37);
+
+    Image1 = new toolkit::Image(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setParentControl(this);
+    Image1->setBounds(496, 248, 9, 17);
+    Image1->setPicture(dot(QColor(0, 255, 0)));
+    Image1->hide();
+
+    Image2 = new toolkit::Image(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setParentControl(this);
+    Image2->setBounds(512, 249, 9, 16);
+    Image2->setPicture(dot(QColor(255, 0, 0)));
+    Image2->hide();
+}
+
+void TForm1::N8Click() {
+    // The About box arrives with its own unit.
+}
+
+void TForm1::N9Click() {
+    close();
+}
+
+void TForm1::ShowRError() {
+    ResultBox->setShowHint(true);
+}
+
+void TForm1::ShowStandardIndicator() {
+    Image1->show();
+    Image2->hide();
+    if (!Standard1Set) {
+        Image1->hide();
+        Image2->show();
+    }
+}
+
+void TForm1::ClearForNextStudent() {
+    EntryEdit1->setText(QString());
+    EntryEdit2->setText(QString());
+    EntryEdit4->setText(QString());
+    ResultBox->clearLines();
+    ResultBox->setShowHint(false);
+    EntryEdit1->setFocus();
+    Button2->setEnabled(false);
+}
+
+void TForm1::CloseExperiment() {
+    setCaption(ProgramTitle);
+    N1->setEnabled(true);
+    background->show();
+    delete EntryLabel1;
+    delete EntryLabel2;
+    delete EntryLabel4;
+    delete EntryEdit1;
+    delete EntryEdit2;
+    delete EntryEdit4;
+    delete CalcButton;
+    Button2->hide();
+    Button3->hide();
+    ResultBox->hide();
+    ResultBox->setShowHint(false);
+    Standard1Set = false;
+    Standard2Set = false;
+    Image1->hide();
+    Image2->hide();
+}
+
+} // namespace app

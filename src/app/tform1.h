@@ -1,0 +1,87 @@
+#pragma once
+
+#include "entry/entrystate.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace app {
+
+// The program title: the idle caption, and the caption of every message box.
+inline const QString ProgramTitle = QStringLiteral("滴衡");
+
+// The main window. It holds the menu, the design-time controls, the shared
+// steps of every panel and the result report; each experiment's handlers
+// live in that experiment's own unit.
+class TForm1 : public toolkit::Form, public entry::EntryState {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Design-time controls.
+    toolkit::Label *background;
+    toolkit::Memo *ResultBox;
+    toolkit::Button *Button2;
+    toolkit::Button *Button3;
+    toolkit::Image *Image1;
+    toolkit::Image *Image2;
+
+    QMenu *ExperimentsMenu;
+    QAction *N1, *N2, *N3, *N4, *N5, *N6, *N7, *N8, *N9, *N10, *N11;
+
+    // The relative-error text of the last successful computation.
+    QString ErrorText;
+
+    void N2Click();
+    void N8Click();
+    void N9Click();
+    void ShowRError();
+
+    void ShowStandardIndicator();
+    void ClearForNextStudent();
+    void CloseExperiment();
+
+    void Exp1CalcClick();
+    void Exp1NextStudentClick();
+    void Exp1CloseClick();
+
+  private:
+    void createMenu();
+    void createDesignControls();
+
+    // Panel building, in the order the layouts give: parent, position and
+    // size, caption, font; an edit's rules are bound right after its font.
+    void openPanel(const QString &name);
+    void showResultBox();
+    void showPanelButtons(std::function<void()> nextStudent, std::function<void()> close);
+    toolkit::GroupBox *createGroup(QPointer<toolkit::GroupBox> &slot, const QString &caption,
+                                   int left, int top, int width, int height);
+    toolkit::Label *createLabel(QPointer<toolkit::Label> &slot, QWidget *parent,
+                                const QString &caption, int left, int top);
+    // focusFirst: the edit takes the focus once sized, before its font is set.
+    toolkit::Edit *createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent, int left, int top,
+                              int row, bool focusFirst = false);
+    toolkit::Button *createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
+                                  const QString &caption, int left, int top,
+                                  std::function<void()> onClick);
+
+    // The result report: entries formatted first, so that a value that
+    // cannot be formatted leaves the box as it was.
+    struct ResultEntry {
+        QString caption;
+        double value;
+        int digits;
+        int emptyLines = 1;
+    };
+    void writeReport(const QList<ResultEntry> &entries);
+    QString relativeErrorText(const QString &caption, double result, double standard) const;
+    // The error text of a single result measured against Standard1.
+    QString resultErrorText(double result) const;
+    static QString noStandardText();
+    void finishReport(const QString &errorText);
+};
+
+} // namespace app

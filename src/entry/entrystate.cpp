@@ -1,0 +1,37 @@
+#include "entry/entrystate.h"
+
+namespace entry {
+
+void EntryState::ResetEntryFlags() {
+    MassAOk = MassBOk = MassABOk = false;
+    MassCOk = MassDOk = MassCDOk = false;
+    VolumeAOk = VolumeBOk = VolumeCOk = VolumeDOk = false;
+    StandardizationDone = false;
+}
+
+QString EntryState::slotName(const QObject *control) const {
+    const std::pair<const QObject *, const char *> named[] = {
+        {EntryGroup1, "EntryGroup1"},   {EntryGroup2, "EntryGroup2"},
+        {EntryGroup3, "EntryGroup3"},   {EntryGroup4, "EntryGroup4"},
+        {EntryLabel1, "EntryLabel1"},   {EntryLabel2, "EntryLabel2"},
+        {EntryLabel3, "EntryLabel3"},   {EntryLabel4, "EntryLabel4"},
+        {EntryLabel5, "EntryLabel5"},   {EntryLabel6, "EntryLabel6"},
+        {EntryEdit1, "EntryEdit1"},     {EntryEdit2, "EntryEdit2"},
+        {EntryEdit3, "EntryEdit3"},     {EntryEdit4, "EntryEdit4"},
+        {EntryEdit5, "EntryEdit5"},     {EntryEdit6, "EntryEdit6"},
+        {CalcButton, "CalcButton"},     {NextGroupButton, "NextGroupButton"},
+        {FinishButton, "FinishButton"},
+    };
+    for (const auto &[slot, name] : named) {
+        if (control && slot == control)
+            return QLatin1String(name);
+    }
+    return {};
+}
+
+bool HasDecimals(const QString &text, int n) {
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point >= 0 && text.size() - (point + 1) == n;
+}
+
+} // namespace entry

@@ -1,0 +1,144 @@
+#include "entry/readingrules.h"
+
+#include "toolkit/dialogs.h"
+#include "toolkit/errors.h"
+#include "toolkit/extended.h"
+#include "toolkit/form.h"
+#include "toolkit/numeric.h"
+
+namespace entry {
+
+namespace {
+
+using toolkit::Extended;
+using S = EntryState;
+
+// A reading below its threshold is refused on leaving. Both are extended
+// values compared with the double reading, so the texts 0.0001 and 0.01 pass.
+constexpr Extended MassThreshold = 0.0001L;
+constexpr Extended VolumeThreshold = 0.01L;
+
+QWidget *edit2(const S &s) {
+    return s.EntryEdit2;
+}
+QWidget *edit3(const S &s) {
+    return s.EntryEdit3;
+}
+QWidget *edit4(const S &s) {
+    return s.EntryEdit4;
+}
+QWidget *edit5(const S &s) {
+    return s.EntryEdit5;
+}
+QWidget *edit6(const S &s) {
+    return s.EntryEdit6;
+}
+QWidget *calcButton(const S &s) {
+    return s.CalcButton;
+}
+QWidget *nextGroupButton(const S &s) {
+    return s.NextGroupButton;
+}
+QWidget *finishAfterTwoGroups(const S &s) {
+    return s.GroupCount == 2 ? s.FinishButton : nullptr;
+}
+
+constexpr auto M = ReadingKind::Mass;
+constexpr auto V = ReadingKind::Volume;
+
+const RuleRow Rows[RuleRowCount] = {
+    {1, &S::EntryEdit1, &S::MassA, &S::MassAOk, M, edit2, nullptr, &S::MassBOk, &S::MassABOk},
+    {2, &S::EntryEdit2, &S::MassB, &S::MassBOk, M, edit3, nullptr, &S::MassAOk, &S::MassABOk},
+    {3, &S::EntryEdit2, &S::MassB, &S::MassBOk, M, edit4, nullptr, &S::MassAOk, &S::MassABOk},
+    {4, &S::EntryEdit3, &S::VolumeA, &S::VolumeAOk, V, edit4, nullptr, nullptr, nullptr},
+    {5, &S::EntryEdit3, &S::VolumeA, &S::VolumeAOk, V, nextGroupButton, finishAfterTwoGroups,
+     nullptr, nullptr},
+    {6, &S::EntryEdit4, &S::VolumeB, &S::VolumeBOk, V, calcButton, nullptr, nullptr, nullptr},
+    {7, &S::EntryEdit4, &S::VolumeC, &S::VolumeCOk, V, edit5, nullptr, nullptr, nullptr},
+    {8, &S::EntryEdit4, &S::MassC, &S::MassCOk, M, edit5, nullptr, &S::MassDOk, &S::MassCDOk},
+    {9, &S::EntryEdit5, &S::VolumeD, &S::VolumeDOk, V, calcButton, nullptr, nullptr, nullptr},
+    {10, &S::EntryEdit5, &S::MassD, &S::MassDOk, M, edit6, nullptr, &S::MassCOk, &S::MassCDOk},
+    {11, &S::EntryEdit5, &S::MassD, &S::MassDOk, M, calcButton, nullptr, &S::MassCOk, &S::MassCDOk},
+    {12, &S::EntryEdit6, &S::VolumeB, &S::VolumeBOk, V, calcButton, nullptr, nullptr, nullptr},
+};
+
+int decimalsOf(ReadingKind kind) {
+    return kind == M ? 4 : 2;
+}
+
+// Every step reads the field afresh: a focus move or a text change inside
+// the rule runs other rules, this one included, before it returns.
+void changeRule(toolkit::Form &form, S &s, const RuleRow &row) {
+    toolkit::Edit *edit = s.*row.edit;
+    s.*row.complete = false;
+    // A mass that changes is no longer part of a complete pair: only masses
+    // the window shows complete may reach a result.
+    if (row.pairComplete)
+        s.*row.pairComplete = false;
+
+    if (edit->text().isEmpty())
+        return;
+
+    Extended value;
+    try {
+        value = toolkit::StrToFloat(edit->text());
+    } catch (const toolkit::ConvertError &) {
+        toolkit::ShowMessage(QStringLiteral("输入错误！"));
+        edit->setText(QString());
+        edit->setFocus();
+        return;
+    }
+    // A value beyond the double range raises here and leaves the reading as it was.
+    s.*row.reading = toolkit::storeDouble(value);
+
+    if (!HasDecimals(edit->text(), decimalsOf(row.kind)))
+        return;
+
+    s.*row.complete = true;
+    // The move runs this field's leave rule, which may refuse the value.
+    form.focusControl(row.next(s));
+    if (row.thenNext) {
+        if (QWidget *second = row.thenNext(s))
+            form.focusControl(second);
+    }
+    if (row.pairComplete && s.*row.complete && s.*row.partnerComplete)
+        s.*row.pairComplete = true;
+}
+
+void leaveRule(S &s, const RuleRow &row) {
+    toolkit::Edit *edit = s.*row.edit;
+    if (edit->text().isEmpty())
+        return;
+
+    const bool mass = row.kind == M;
+    if (!(s.*row.complete)) {
+        toolkit::ShowMessage(mass ? QStringLiteral("小数点后应有四位数字！")
+                                  : QStringLiteral("小数点后应有两位数字！"));
+        edit->setFocus();
+        return;
+    }
+    const Extended threshold = mass ? MassThreshold : VolumeThreshold;
+    if (Extended(s.*row.reading) < threshold) {
+        toolkit::ShowMessage(mass ? QStringLiteral("质量不能为零！")
+                                  : QStringLiteral("滴定体积不能为零！"));
+        edit->setText(QString());
+        s.*row.complete = false;
+        edit->setFocus();
+    }
+}
+
+} // namespace
+
+const RuleRow &ruleRow(int number) {
+    Q_ASSERT(number >= 1 && number <= RuleRowCount);
+    return Rows[number - 1];
+}
+
+void bindRule(toolkit::Form &form, EntryState &state, int number) {
+    const RuleRow &row = ruleRow(number);
+    toolkit::Edit *edit = state.*row.edit;
+    edit->onChange = [&form, &state, &row] { changeRule(form, state, row); };
+    edit->onExit = [&state, &row] { leaveRule(state, row); };
+}
+
+} // namespace entry

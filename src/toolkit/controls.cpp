@@ -1,0 +1,275 @@
+#include "toolkit/controls.h"
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace toolkit {
+
+namespace {
+
+// The frame and inner margins of a single-line edit around its font's height.
+constexpr int EditFrameHeight = 8;
+
+QString shownHint(QString text) {
+    // Lone carriage returns break the hint's lines; the tooltip wants newlines.
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+} // namespace
+
+Control::Control(QWidget *self, Form *owner) : m_self(self), m_owner(owner) {
+    if (owner)
+        m_self->setParent(owner->client());
+    m_self->hide();
+    m_self->setProperty("hint", QString());
+    m_self->setProperty("showHint", false);
+}
+
+Control *Control::of(QWidget *widget) {
+    return dynamic_cast<Control *>(widget);
+}
+
+Form *Control::owner() const {
+    return m_owner;
+}
+
+void Control::setParentControl(QWidget *parent) {
+    if (auto *form = qobject_cast<Form *>(parent))
+        parent = form->client();
+    const QPoint position = m_self->pos();
+    m_self->setParent(parent);
+    m_self->move(position);
+    if (!m_ownFont)
+        fontApplied();
+    m_self->show();
+}
+
+void Control::setLeft(int left) {
+    m_self->move(left, m_self->y());
+}
+
+void Control::setTop(int top) {
+    m_self->move(m_self->x(), top);
+}
+
+void Control::setWidth(int width) {
+    m_self->resize(width, m_self->height());
+}
+
+void Control::setHeight(int height) {
+    m_self->resize(m_self->width(), height);
+}
+
+void Control::setBounds(int left, int top, int width, int height) {
+    m_self->setGeometry(left, top, width, height);
+}
+
+FontSpec Control::fontSpec() const {
+    if (m_ownFont)
+        return m_font;
+    for (QWidget *w = m_self->parentWidget(); w; w = w->parentWidget()) {
+        if (Control *parent = Control::of(w))
+            return parent->fontSpec();
+        if (auto *form = qobject_cast<Form *>(w))
+            return form->fontSpec();
+    }
+    return m_owner ? m_owner->fontSpec() : FontSpec{};
+}
+
+void Control::setFontSpec(const FontSpec &spec) {
+    m_font = spec;
+    m_ownFont = true;
+    m_self->setFont(makeFont(spec));
+    if (spec.color.isValid()) {
+        QPalette palette = m_self->palette();
+        palette.setColor(QPalette::WindowText, spec.color);
+        palette.setColor(QPalette::ButtonText, spec.color);
+        palette.setColor(QPalette::Text, spec.color);
+        m_self->setPalette(palette);
+    }
+    m_self->setProperty("fontName", spec.name);
+    m_self->setProperty("fontCharset", spec.charset);
+    m_self->setProperty("fontHeight", spec.height);
+    fontApplied();
+}
+
+void Control::setFontHeight(int height) {
+    FontSpec spec = fontSpec();
+    spec.height = height;
+    setFontSpec(spec);
+}
+
+void Control::setFontCharset(int charset) {
+    FontSpec spec = fontSpec();
+    spec.charset = charset;
+    setFontSpec(spec);
+}
+
+void Control::setFontColor(const QColor &color) {
+    FontSpec spec = fontSpec();
+    spec.color = color;
+    setFontSpec(spec);
+}
+
+void Control::setHint(const QString &text) {
+    m_hint = text;
+    m_self->setProperty("hint", text);
+}
+
+void Control::setShowHint(bool on) {
+    m_showHint = on;
+    m_self->setProperty("showHint", on);
+    if (!on && QToolTip::isVisible())
+        QToolTip::hideText();
+}
+
+void Control::setFocus() {
+    if (m_owner)
+        m_owner->focusControl(m_self);
+}
+
+bool Control::handleToolTip(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    if (m_showHint && !m_hint.isEmpty())
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shownHint(m_hint),
+                           m_self);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+GroupBox::GroupBox(Form *owner) : QGroupBox(), Control(this, owner) {}
+
+bool GroupBox::event(QEvent *event) {
+    return handleToolTip(event) || QGroupBox::event(event);
+}
+
+Label::Label(Form *owner) : QLabel(), Control(this, owner) {
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setCaption(const QString &caption) {
+    setText(caption);
+    adjustSize();
+}
+
+bool Label::event(QEvent *event) {
+    if (handleToolTip(event))
+        return true;
+    const bool result = QLabel::event(event);
+    if (event->type() == QEvent::FontChange)
+        adjustSize();
+    return result;
+}
+
+Edit::Edit(Form *owner) : QLineEdit(), Control(this, owner) {
+    connect(this, &QLineEdit::textChanged, this, [this] { Application::runHandler(onChange); });
+}
+
+void Edit::setText(const QString &text) {
+    QLineEdit::setText(text);
+    Application::rethrowPending();
+}
+
+bool Edit::event(QEvent *event) {
+    return handleToolTip(event) || QLineEdit::event(event);
+}
+
+void Edit::fontApplied() {
+    setHeight(QFontMetrics(font()).height() + EditFrameHeight);
+}
+
+Button::Button(Form *owner) : QPushButton(), Control(this, owner) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { Application::runHandler(onClick); });
+}
+
+void Button::click() {
+    QPushButton::click();
+    Application::rethrowPending();
+}
+
+bool Button::event(QEvent *event) {
+    return handleToolTip(event) || QPushButton::event(event);
+}
+
+void Button::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        QPushButton::click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+Memo::Memo(Form *owner) : QPlainTextEdit(), Control(this, owner) {
+    setReadOnly(true);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->installEventFilter(this);
+}
+
+void Memo::appendLine(const QString &line) {
+    m_lines.append(line);
+    render();
+}
+
+void Memo::clearLines() {
+    m_lines.clear();
+    render();
+}
+
+void Memo::render() {
+    setPlainText(m_lines.join(QLatin1Char('\n')));
+}
+
+bool Memo::event(QEvent *event) {
+    return handleToolTip(event) || QPlainTextEdit::event(event);
+}
+
+bool Memo::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == viewport() && handleToolTip(event))
+        return true;
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void Memo::mouseDoubleClickEvent(QMouseEvent *event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    Application::runHandler(onDblClick);
+}
+
+Image::Image(Form *owner) : QWidget(), Control(this, owner) {}
+
+void Image::setPicture(const QImage &picture) {
+    m_picture = picture;
+    update();
+}
+
+void Image::setStretch(bool on) {
+    m_stretch = on;
+    update();
+}
+
+bool Image::event(QEvent *event) {
+    return handleToolTip(event) || QWidget::event(event);
+}
+
+void Image::paintEvent(QPaintEvent *) {
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    if (m_stretch)
+        painter.drawImage(rect(), m_picture);
+    else
+        painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+} // namespace toolkit

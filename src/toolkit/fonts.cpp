@@ -1,0 +1,52 @@
+#include "toolkit/fonts.h"
+
+#include <QFontMetrics>
+
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+const QString SongTi = QStringLiteral("宋体");
+const QString LiShu = QStringLiteral("隶书");
+
+bool isChineseFamily(const QString &name) {
+    return name == SongTi || name == LiShu;
+}
+
+} // namespace
+
+void installFontSubstitutes() {
+    // Native names first, so that a machine that has the original fonts uses them.
+    QFont::insertSubstitutions(SongTi, {QStringLiteral("SimSun"), QStringLiteral("Songti SC"),
+                                        QStringLiteral("AR PL UMing CN"),
+                                        QStringLiteral("WenQuanYi Micro Hei")});
+    QFont::insertSubstitutions(LiShu,
+                               {QStringLiteral("LiSu"), QStringLiteral("STLiti"),
+                                QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN")});
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                                QStringLiteral("DejaVu Sans"),
+                                QStringLiteral("WenQuanYi Micro Hei")});
+}
+
+QFont makeFont(const FontSpec &spec) {
+    const QString family =
+        spec.charset == GB2312Charset && !isChineseFamily(spec.name) ? SongTi : spec.name;
+    QFont font(family);
+    if (spec.height < 0) {
+        font.setPixelSize(-spec.height);
+    } else if (spec.height > 0) {
+        // The cell height includes the internal leading: scale the character
+        // height until the font's full height matches.
+        font.setPixelSize(spec.height);
+        const int cell = QFontMetrics(font).height();
+        if (cell > 0)
+            font.setPixelSize(
+                std::max(1, int(std::lround(double(spec.height) * spec.height / cell))));
+    }
+    return font;
+}
+
+} // namespace toolkit

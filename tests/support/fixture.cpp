@@ -1,0 +1,118 @@
+#include "fixture.h"
+
+#include "toolkit/application.h"
+#include "toolkit/numeric.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace testsupport {
+
+namespace {
+
+QList<toolkit::ShownMessage> &captured() {
+    static QList<toolkit::ShownMessage> s_messages;
+    return s_messages;
+}
+
+QStringList textsOf(toolkit::ShownMessage::Kind kind) {
+    QStringList texts;
+    const QList<toolkit::ShownMessage> messages = takeMessages();
+    for (const toolkit::ShownMessage &message : messages) {
+        if (message.kind == kind)
+            texts.append(message.text);
+    }
+    return texts;
+}
+
+QtMessageHandler s_defaultHandler = nullptr;
+
+// The offscreen platform warns about every fixed-size window; nothing else
+// is filtered.
+void filterPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtWarningMsg && text.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    s_defaultHandler(type, context, text);
+}
+
+} // namespace
+
+QList<toolkit::ShownMessage> takeMessages() {
+    return std::exchange(captured(), {});
+}
+
+QStringList takeMessageTexts() {
+    return textsOf(toolkit::ShownMessage::Kind::Message);
+}
+
+QStringList takeErrorReports() {
+    return textsOf(toolkit::ShownMessage::Kind::ErrorReport);
+}
+
+FormFixture::FormFixture() {
+    // Installed inside the test run, on top of Qt Test's own handler.
+    if (!s_defaultHandler)
+        s_defaultHandler = qInstallMessageHandler(filterPlatformNoise);
+    m_form = std::make_unique<app::TForm1>();
+    captured().clear();
+    m_form->show();
+    QApplication::setActiveWindow(m_form.get());
+    if (!QTest::qWaitForWindowActive(m_form.get()))
+        qWarning("the main window did not become active");
+}
+
+FormFixture::~FormFixture() {
+    m_form.reset();
+    captured().clear();
+}
+
+void FormFixture::type(const QString &keys) {
+    for (const QChar c : keys) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target) {
+            QTest::qFail("no control has the focus to type into", __FILE__, __LINE__);
+            return;
+        }
+        QTest::keyClick(target, c.toLatin1());
+    }
+}
+
+void FormFixture::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : m_form.get(), key, modifiers);
+}
+
+void FormFixture::click(QWidget *widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void FormFixture::doubleClick(QWidget *widget) {
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+        widget = area->viewport();
+    QTest::mouseDClick(widget, Qt::LeftButton);
+}
+
+void FormFixture::choose(QAction *item) {
+    // Delivered through the event loop, as a menu choice is, so that an
+    // error in its handler reaches the general error report.
+    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+QWidget *FormFixture::focused() const {
+    return QApplication::focusWidget();
+}
+
+int runSuite(QObject &suite, int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    toolkit::Application application(argc, argv);
+    toolkit::setApplicationTitle(app::ProgramTitle);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    toolkit::setDecimalSeparator(QLatin1Char('.'));
+    toolkit::setMessageSink(
+        [](const toolkit::ShownMessage &message) { captured().append(message); });
+    return QTest::qExec(&suite, argc, argv);
+}
+
+} // namespace testsupport

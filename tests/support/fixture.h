@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/tform1.h"
+#include "toolkit/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace testsupport {
+
+// Every message box the program showed since the last take, in order.
+// Nothing is shown for real: the boxes are captured and answered at once.
+QList<toolkit::ShownMessage> takeMessages();
+// The texts of the captured plain messages (error reports excluded).
+QStringList takeMessageTexts();
+// The texts of the captured error reports.
+QStringList takeErrorReports();
+
+// A fresh main window, as at program start, shown and active. Each test
+// makes its own, so that readings and flags start from zero.
+class FormFixture {
+  public:
+    FormFixture();
+    ~FormFixture();
+
+    app::TForm1 &form() { return *m_form; }
+
+    // Types text key by key into whichever control has the focus, as a
+    // keyboard would: a focus move in the middle sends the rest elsewhere.
+    void type(const QString &keys);
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void click(QWidget *widget);
+    void doubleClick(QWidget *widget);
+    // Triggers a menu item as a user's choice would.
+    void choose(QAction *item);
+
+    QWidget *focused() const;
+
+  private:
+    std::unique_ptr<app::TForm1> m_form;
+};
+
+// Runs a suite on the offscreen platform with the locale under test and the
+// message capture installed.
+int runSuite(QObject &suite, int argc, char **argv);
+
+} // namespace testsupport
+
+#define DIHENG_TEST_MAIN(Suite)                                                                    \
+    int main(int argc, char **argv) {                                                              \
+        Suite suite;                                                                               \
+        return testsupport::runSuite(suite, argc, argv);                                           \
+    }
