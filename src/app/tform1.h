@@ -36,17 +36,45 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     QString ErrorText;
 
     void N2Click();
+    void N3Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void N7Click();
     void N8Click();
     void N9Click();
+    void N11Click();
     void ShowRError();
 
     void ShowStandardIndicator();
     void ClearForNextStudent();
     void CloseExperiment();
 
+    // The standard-values screen.
+    void Standard1Change();
+    void Standard2Change();
+    void StandardsCloseClick();
+
     void Exp1CalcClick();
     void Exp1NextStudentClick();
     void Exp1CloseClick();
+    void Exp2CalcClick();
+    void Exp2NextStudentClick();
+    void Exp2CloseClick();
+    void Exp3CalcClick();
+    void Exp3NextStudentClick();
+    void Exp3CloseClick();
+    void Exp4CalcClick();
+    void Exp4NextStudentClick();
+    void Exp4CloseClick();
+    void Exp5NextGroupClick();
+    void Exp5FinishClick();
+    void Exp5CalcClick();
+    void Exp5NextStudentClick();
+    void Exp5CloseClick();
+    void Exp6CalcClick();
+    void Exp6NextStudentClick();
+    void Exp6CloseClick();
 
   private:
     void createMenu();
