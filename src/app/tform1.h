@@ -110,6 +110,10 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     QString resultErrorText(double result) const;
     static QString noStandardText();
     void finishReport(const QString &errorText);
+    // The compute button of experiments 3 to 6 turns into a next-sample
+    // button after a result, and back when the next sample starts.
+    void enterNextSampleMode();
+    void leaveNextSampleMode();
 };
 
 } // namespace app
