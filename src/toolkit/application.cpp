@@ -78,6 +78,10 @@ bool Application::notify(QObject *receiver, QEvent *event) {
 }
 
 bool Application::isSwallowedFocusMove(QObject *receiver, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
     if (!receiver->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(receiver);
@@ -85,24 +89,17 @@ bool Application::isSwallowedFocusMove(QObject *receiver, QEvent *event) {
     if (!form || !form->focusedControl())
         return false;
 
-    switch (event->type()) {
-    case QEvent::KeyPress: {
+    if (type == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return false;
         return !form->allowUserLeave();
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        QWidget *target = clickFocusTarget(widget);
-        if (!target || target == form->focusedControl())
-            return false;
-        return !form->allowUserLeave();
-    }
-    default:
+    QWidget *target = clickFocusTarget(widget);
+    if (!target || target == form->focusedControl())
         return false;
-    }
+    return !form->allowUserLeave();
 }
 
 void Application::reportAtLoop(std::exception_ptr error) {

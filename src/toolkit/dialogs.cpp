@@ -3,6 +3,7 @@
 #include "toolkit/application.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace toolkit {
 
@@ -19,11 +20,16 @@ void show(ShownMessage::Kind kind, const QString &text) {
         sink()(message);
         return;
     }
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(kind == ShownMessage::Kind::ErrorReport ? QMessageBox::Critical
                                                             : QMessageBox::NoIcon,
-                    message.caption, message.text, QMessageBox::Ok, QApplication::activeWindow());
+                    message.caption, message.text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     Application::execModal([&box] { return box.exec(); });
+    // The focus comes back to where it was, even where no window manager
+    // hands the activation back.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 } // namespace

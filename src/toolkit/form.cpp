@@ -12,8 +12,10 @@ namespace toolkit {
 Form::Form(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                              Qt::WindowCloseButtonHint),
-      m_client(new QWidget(this)) {
+                              Qt::WindowCloseButtonHint) {
+    // Created here, not in the initialiser list: the child's construction
+    // already sends this window events, which read the members.
+    m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
     setCentralWidget(m_client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

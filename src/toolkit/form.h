@@ -47,7 +47,7 @@ class Form : public QMainWindow {
     void runLeaveRule(QWidget *leaving);
     void followQtFocus(QWidget *now);
 
-    QWidget *m_client;
+    QWidget *m_client = nullptr;
     FontSpec m_font;
     QPointer<QWidget> m_focused;
     // The control whose leave rule is running: moving away from it again

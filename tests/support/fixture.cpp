@@ -27,10 +27,8 @@ QStringList textsOf(toolkit::ShownMessage::Kind kind) {
 
 QtMessageHandler s_defaultHandler = nullptr;
 
-// The offscreen platform warns about every fixed-size window; nothing else
-// is filtered.
 void filterPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-    if (type == QtWarningMsg && text.contains(QLatin1String("does not support propagateSizeHints")))
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support ")))
         return;
     s_defaultHandler(type, context, text);
 }
@@ -49,10 +47,14 @@ QStringList takeErrorReports() {
     return textsOf(toolkit::ShownMessage::Kind::ErrorReport);
 }
 
-FormFixture::FormFixture() {
+void filterPlatformWarnings() {
     // Installed inside the test run, on top of Qt Test's own handler.
     if (!s_defaultHandler)
         s_defaultHandler = qInstallMessageHandler(filterPlatformNoise);
+}
+
+FormFixture::FormFixture() {
+    filterPlatformWarnings();
     m_form = std::make_unique<app::TForm1>();
     captured().clear();
     m_form->show();

@@ -19,6 +19,10 @@ QStringList takeMessageTexts();
 // The texts of the captured error reports.
 QStringList takeErrorReports();
 
+// Drops the offscreen platform's warnings about what it cannot do (size
+// hints, raising windows); every other message still reaches the test log.
+void filterPlatformWarnings();
+
 // A fresh main window, as at program start, shown and active. Each test
 // makes its own, so that readings and flags start from zero.
 class FormFixture {
