@@ -76,6 +76,12 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     void Exp6NextStudentClick();
     void Exp6CloseClick();
 
+    // The relative error in parts per thousand after its caption.
+    QString relativeErrorText(const QString &caption, double result, double standard) const;
+    // The error text of a single result measured against Standard1.
+    QString resultErrorText(double result) const;
+    static QString noStandardText();
+
   private:
     void createMenu();
     void createDesignControls();
@@ -105,10 +111,6 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
         int emptyLines = 1;
     };
     void writeReport(const QList<ResultEntry> &entries);
-    QString relativeErrorText(const QString &caption, double result, double standard) const;
-    // The error text of a single result measured against Standard1.
-    QString resultErrorText(double result) const;
-    static QString noStandardText();
     void finishReport(const QString &errorText);
     // The compute button of experiments 3 to 6 turns into a next-sample
     // button after a result, and back when the next sample starts.
