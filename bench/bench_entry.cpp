@@ -1,0 +1,46 @@
+// How long the work behind one keystroke and one compute click takes: the
+// conversion and formatting kernels, and a whole entry of experiment 1
+// typed into the real window.
+
+#include "fixture.h"
+
+#include "app/significant.h"
+#include "toolkit/numeric.h"
+
+#include <QApplication>
+
+class BenchEntry : public QObject {
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void convertReading() {
+        const QString text = QStringLiteral("16.5432");
+        toolkit::Extended sum = 0;
+        QBENCHMARK {
+            sum += toolkit::StrToFloat(text);
+        }
+        QVERIFY(sum > 0);
+    }
+
+    void formatResult() {
+        QString text;
+        QBENCHMARK {
+            text = app::FormatSignificant(0.0501104, 5);
+        }
+        QCOMPARE(text, QStringLiteral("0.050110"));
+    }
+
+    void typeAndComputeExperiment1() {
+        testsupport::FormFixture fixture;
+        fixture.choose(fixture.form().N2);
+        QBENCHMARK {
+            fixture.click(fixture.form().Button2);
+            fixture.type(QStringLiteral("16.543215.215424.8525.10"));
+            fixture.pressKey(Qt::Key_Return);
+        }
+        QCOMPARE(fixture.form().ResultBox->lines().size(), 9);
+    }
+};
+
+DIHENG_TEST_MAIN(BenchEntry)
+#include "bench_entry.moc"
