@@ -62,6 +62,30 @@ class TestReadingFields : public QObject {
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    void hasDecimalsCountsAfterTheFirstPoint_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("result");
+
+        QTest::newRow("four decimals") << "1.2345" << 4 << true;
+        QTest::newRow("three decimals") << "0.123" << 4 << false;
+        QTest::newRow("point first") << ".1234" << 4 << true;
+        QTest::newRow("trailing blank counts") << "1.2345 " << 4 << false;
+        QTest::newRow("no point") << "12345" << 4 << false;
+        QTest::newRow("any characters count") << "1.2e-5" << 4 << true;
+        QTest::newRow("first point decides") << "1.2.34" << 4 << true;
+        QTest::newRow("comma is no point") << "1,23" << 2 << false;
+        QTest::newRow("two decimals") << "24.85" << 2 << true;
+        QTest::newRow("empty") << "" << 2 << false;
+    }
+
+    void hasDecimalsCountsAfterTheFirstPoint() {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QFETCH(bool, result);
+        QCOMPARE(entry::HasDecimals(text, n), result);
+    }
+
     void readingFollowsTextKeyByKey() {
         const QList<double> expected = {1, 1, 1.2, 1.23, 1.234, 1.2345};
         const QString keys = QStringLiteral("1.2345");
