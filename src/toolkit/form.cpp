@@ -24,6 +24,11 @@ Form::Form(QWidget *parent)
             [this](QWidget *, QWidget *now) { followQtFocus(now); });
 }
 
+Form::~Form() {
+    // Destroying the window moves Qt's focus; by then this is no Form any more.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 Form *Form::of(QWidget *widget) {
     return widget ? qobject_cast<Form *>(widget->window()) : nullptr;
 }

@@ -18,6 +18,7 @@ class Form : public QMainWindow {
     Q_OBJECT
   public:
     explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
 
     static Form *of(QWidget *widget);
 

@@ -1,0 +1,47 @@
+# Shared by scripts/run and scripts/test: sourced, not run.
+# Installs the Debian packages the build needs, only those that are missing.
+
+set -euo pipefail
+
+# The repository's top folder.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Build tools, Qt 6 (Widgets, Test, moc; brings libgl-dev for Qt6Gui's CMake
+# config and the offscreen platform plugin), libjpeg, and the Chinese fonts
+# the forms are drawn with.
+PACKAGES=(
+    cmake g++ ninja-build
+    qt6-base-dev libjpeg-dev
+    fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
+)
+
+is_installed() {
+    [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == *" ok installed" ]]
+}
+
+install_missing() {
+    local missing=() pkg
+    for pkg in "${PACKAGES[@]}"; do
+        is_installed "$pkg" || missing+=("$pkg")
+    done
+    ((${#missing[@]})) || return 0
+
+    local sudo=()
+    if ((EUID != 0)); then
+        command -v sudo >/dev/null || {
+            echo "error: missing packages (${missing[*]}) and not root; run as root or install sudo" >&2
+            exit 1
+        }
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+# configure BUILD_DIR [cmake options...]
+configure() {
+    local dir="$1"
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja "$@"
+}
