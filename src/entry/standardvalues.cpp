@@ -1,10 +1,136 @@
+// The standard-values screen: the known true values that the next panel
+// opened measures its results against. It lives on the main window in the
+// entry slots, which no panel holds while the screen is open.
+
 #include "app/tform1.h"
+
+#include "toolkit/dialogs.h"
+#include "toolkit/errors.h"
+#include "toolkit/extended.h"
+#include "toolkit/numeric.h"
 
 namespace app {
 
-void TForm1::N11Click() {}
-void TForm1::Standard1Change() {}
-void TForm1::Standard2Change() {}
-void TForm1::StandardsCloseClick() {}
+namespace {
+
+using toolkit::Extended;
+
+// No result of these experiments can be smaller; zero and negative values
+// are refused with the small ones.
+constexpr Extended SmallestStandard = 0.00001L;
+
+const QString &instruction() {
+    static const QString text = QStringLiteral("在下面的编辑框中输入标准值\r\r"
+                                               "如果只有一个标准值，将标准值写入第一个编辑框。\r\r"
+                                               "对于实验二，第一个编辑框输入总量标准值，\r"
+                                               "            第二个编辑框输入钙量标准值。\r");
+    return text;
+}
+
+const QString CancelCaption = QStringLiteral("取 消");
+const QString ConfirmCaption = QStringLiteral("确 定");
+
+// The change rule of either edit. The value is converted anew at every
+// change, so the flag always says whether the edit holds a number.
+void recordStandard(TForm1 &form, toolkit::Edit *edit, const toolkit::Edit *other, double &value,
+                    bool &set) {
+    if (edit->text().isEmpty()) {
+        set = false;
+        if (other->text().isEmpty())
+            form.Button3->setCaption(CancelCaption);
+        return;
+    }
+    form.Button3->setCaption(ConfirmCaption);
+    Extended converted;
+    try {
+        converted = toolkit::StrToFloat(edit->text());
+    } catch (const toolkit::ConvertError &) {
+        toolkit::ShowMessage(QStringLiteral("输入错误！"));
+        // Emptying runs this rule again, which clears the flag and the caption.
+        edit->setText(QString());
+        edit->setFocus();
+        return;
+    }
+    // A value beyond the double range raises here: the value and the flag
+    // keep what the text before this change gave them.
+    value = toolkit::storeDouble(converted);
+    set = true;
+}
+
+// On closing: a set value too small to be a result is forgotten and its edit
+// offered again. Tells whether the value was refused.
+bool refuseTooSmall(toolkit::Edit *edit, double value, bool &set) {
+    if (!set || !(Extended(value) < SmallestStandard))
+        return false;
+    toolkit::ShowMessage(QStringLiteral("标准值不可能如此小。"));
+    set = false;
+    edit->setText(QString());
+    edit->setFocus();
+    return true;
+}
+
+} // namespace
+
+void TForm1::N11Click() {
+    N1->setEnabled(false);
+    background->hide();
+
+    auto *label = new toolkit::Label(this);
+    EntryLabel1 = label;
+    label->setObjectName(slotName(label));
+    label->setParentControl(this);
+    label->setLeft(60);
+    label->setTop(40);
+    label->setCaption(instruction());
+    label->setFontCharset(toolkit::GB2312Charset);
+    label->setFontHeight(16);
+
+    // The edits keep the window's font.
+    auto *first = new toolkit::Edit(this);
+    EntryEdit1 = first;
+    first->setObjectName(slotName(first));
+    first->setParentControl(this);
+    first->setBounds(200, 200, 60, 25);
+    first->onChange = [this] { Standard1Change(); };
+
+    auto *second = new toolkit::Edit(this);
+    EntryEdit2 = second;
+    second->setObjectName(slotName(second));
+    second->setParentControl(this);
+    second->setBounds(300, 200, 60, 25);
+    second->onChange = [this] { Standard2Change(); };
+
+    Button3->show();
+    Button3->setCaption(CancelCaption);
+    Button3->setFontHeight(14);
+    Button3->onClick = [this] { StandardsCloseClick(); };
+
+    EntryEdit1->setFocus();
+}
+
+void TForm1::Standard1Change() {
+    recordStandard(*this, EntryEdit1, EntryEdit2, Standard1, Standard1Set);
+}
+
+void TForm1::Standard2Change() {
+    recordStandard(*this, EntryEdit2, EntryEdit1, Standard2, Standard2Set);
+}
+
+void TForm1::StandardsCloseClick() {
+    // One value is reported per click: the second waits for the next one.
+    if (refuseTooSmall(EntryEdit1, Standard1, Standard1Set))
+        return;
+    if (refuseTooSmall(EntryEdit2, Standard2, Standard2Set))
+        return;
+
+    delete EntryLabel1;
+    delete EntryEdit1;
+    delete EntryEdit2;
+    // The window is left empty: the title label and the dots come back with
+    // the next panel, not here.
+    Button3->setCaption(QStringLiteral("关 闭"));
+    Button3->hide();
+    N1->setEnabled(true);
+}
 
 } // namespace app

@@ -156,7 +156,13 @@ Label::Label(Form *owner) : QLabel(), Control(this, owner) {
 }
 
 void Label::setCaption(const QString &caption) {
-    setText(caption);
+    m_caption = caption;
+    // A break at the very end closes the last line rather than opening an
+    // empty one below it.
+    QString shown = caption;
+    if (shown.endsWith(QLatin1Char('\r')))
+        shown.chop(1);
+    setText(shown.replace(QLatin1Char('\r'), QLatin1Char('\n')));
     adjustSize();
 }
 

@@ -94,16 +94,21 @@ class GroupBox : public QGroupBox, public Control {
     bool event(QEvent *event) override;
 };
 
-// A label sizes itself to its caption and font.
+// A label sizes itself to its caption and font. A lone carriage return in
+// the caption breaks the line it shows; caption() gives the text as set.
 class Label : public QLabel, public Control {
     Q_OBJECT
   public:
     explicit Label(Form *owner);
     void setFocus() { Control::setFocus(); }
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
 
   protected:
     bool event(QEvent *event) override;
+
+  private:
+    QString m_caption;
 };
 
 // A single-line edit. Its change event runs for every change of the text,
