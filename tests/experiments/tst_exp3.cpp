@@ -1,0 +1,524 @@
+// Experiment 3, aluminium in alum by back titration, driven through its panel
+// as a student would use it: readings typed key by key, buttons clicked.
+
+#include "fixture.h"
+
+#include <QApplication>
+
+using testsupport::FormFixture;
+using testsupport::takeErrorReports;
+using testsupport::takeMessageTexts;
+
+namespace {
+
+// The worked example: lead nitrate weighing, standardisation volume, alum
+// weighing and back-titration volume, in the order of the fields.
+const QStringList Example = {QStringLiteral("21.4732"), QStringLiteral("19.8174"),
+                             QStringLiteral("25.12"),   QStringLiteral("14.3620"),
+                             QStringLiteral("14.1620"), QStringLiteral("28.90")};
+
+const QStringList ExampleReport = {
+    QString(), QStringLiteral("硝酸铅的浓度(mol/L)"), QStringLiteral("    0.019997"),
+    QString(), QStringLiteral("EDTA 的浓度(mol/L)"),  QStringLiteral("    0.02009"),
+    QString(), QStringLiteral("铝的百分含量(%)"),     QStringLiteral("    5.76")};
+
+const QString Compute = QStringLiteral("计 算");
+const QString NextSample = QStringLiteral("下一样品");
+const QString NoStandard = QStringLiteral("无标准值可以计算相对误差");
+
+// The example with some readings replaced: {field number, reading}.
+QStringList exampleWith(std::initializer_list<std::pair<int, const char *>> changes) {
+    QStringList readings = Example;
+    for (const auto &[field, reading] : changes)
+        readings[field - 1] = QString::fromLatin1(reading);
+    return readings;
+}
+
+} // namespace
+
+class TestExperiment3 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> m_fixture;
+
+    app::TForm1 &form() { return m_fixture->form(); }
+
+    QString focusName() const {
+        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
+    }
+
+    QList<toolkit::Edit *> fields() {
+        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit3,
+                form().EntryEdit4, form().EntryEdit5, form().EntryEdit6};
+    }
+
+    QStringList fieldTexts() {
+        QStringList texts;
+        for (toolkit::Edit *edit : fields())
+            texts.append(edit->text());
+        return texts;
+    }
+
+    void open() {
+        m_fixture->choose(form().N4);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+    }
+
+    // Clicks into each field that has a reading and types it; an empty
+    // reading leaves its field alone.
+    void fill(const QStringList &readings) {
+        for (int i = 0; i < readings.size(); ++i) {
+            if (readings[i].isEmpty())
+                continue;
+            m_fixture->click(fields()[i]);
+            m_fixture->type(readings[i]);
+        }
+        QCOMPARE(takeMessageTexts(), QStringList());
+    }
+
+    void compute() { m_fixture->click(form().CalcButton); }
+
+    // A first sample computed, then the next-sample button: the lead nitrate
+    // and standardisation readings of the example stay for the next sample.
+    void computeExampleAndStartNextSample() {
+        fill(Example);
+        compute();
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+        compute();
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+    }
+
+  private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<FormFixture>(); }
+
+    void cleanup() {
+        m_fixture.reset();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void opensPanel() {
+        open();
+        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡 - 返滴定法测定明矾中的铝"));
+        QVERIFY(!form().N1->isEnabled());
+        QVERIFY(!form().background->isVisible());
+        QVERIFY(form().ResultBox->isVisible());
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QCOMPARE(form().ResultBox->property("fontHeight").toInt(), 15);
+        QVERIFY(form().Button2->isVisible());
+        QVERIFY(!form().Button2->isEnabled());
+        QVERIFY(form().Button3->isVisible());
+        QCOMPARE(form().Button2->property("fontHeight").toInt(), 12);
+        QCOMPARE(form().Button3->property("fontHeight").toInt(), 12);
+        QVERIFY(form().Image2->isVisible());
+        QVERIFY(!form().Image1->isVisible());
+        QCOMPARE(fieldTexts(), QStringList(6));
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("bounds"); // an empty width or height is not checked
+        QTest::addColumn<int>("charset");  // 0: the parent's font
+        QTest::addColumn<int>("fontHeight");
+
+        const auto row = [](const char *name, const char *parent, const QString &caption,
+                            QRect bounds, int charset, int fontHeight) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent)
+                                << caption << bounds << charset << fontHeight;
+        };
+        row("EntryGroup1", "client", QStringLiteral("硝酸铅的称量"), {5, 10, 200, 85}, 134, 12);
+        row("EntryLabel1", "EntryGroup1", QStringLiteral("初始质量"), {20, 20, 0, 0}, 0, 0);
+        row("EntryEdit1", "EntryGroup1", QString(), {100, 15, 60, 0}, 1, 10);
+        row("EntryLabel2", "EntryGroup1", QStringLiteral("终了质量"), {20, 55, 0, 0}, 0, 0);
+        row("EntryEdit2", "EntryGroup1", QString(), {100, 50, 60, 0}, 1, 10);
+        row("EntryGroup2", "client", QStringLiteral("EDTA 浓度的标定"), {5, 110, 200, 60}, 134, 12);
+        row("EntryLabel3", "EntryGroup2", QStringLiteral("滴定体积(平均值)"), {15, 25, 0, 0}, 0, 0);
+        row("EntryEdit3", "EntryGroup2", QString(), {120, 20, 60, 0}, 1, 10);
+        row("EntryGroup3", "client", QStringLiteral("明矾的称量及滴定体积"), {5, 180, 200, 130},
+            134, 12);
+        row("EntryLabel4", "EntryGroup3", QStringLiteral("初始质量"), {15, 20, 0, 0}, 0, 0);
+        row("EntryEdit4", "EntryGroup3", QString(), {120, 15, 60, 0}, 1, 10);
+        row("EntryLabel5", "EntryGroup3", QStringLiteral("终了质量"), {15, 45, 0, 0}, 0, 0);
+        row("EntryEdit5", "EntryGroup3", QString(), {120, 40, 60, 0}, 1, 10);
+        row("EntryLabel6", "EntryGroup3", QStringLiteral("滴定体积"), {15, 70, 0, 0}, 0, 0);
+        row("EntryEdit6", "EntryGroup3", QString(), {120, 65, 60, 0}, 1, 10);
+        row("CalcButton", "EntryGroup3", Compute, {125, 100, 70, 25}, 134, 12);
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QString, caption);
+        QFETCH(QRect, bounds);
+        QFETCH(int, charset);
+        QFETCH(int, fontHeight);
+
+        open();
+        auto *control = form().findChild<QWidget *>(name);
+        QVERIFY(control);
+        QVERIFY(control->isVisible());
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QString shown;
+        if (auto *group = qobject_cast<QGroupBox *>(control))
+            shown = group->title();
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            shown = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            shown = button->text();
+        else
+            shown = qobject_cast<QLineEdit *>(control)->text();
+        QCOMPARE(shown, caption);
+        QCOMPARE(control->pos(), bounds.topLeft());
+        if (bounds.width() > 0)
+            QCOMPARE(control->width(), bounds.width());
+        if (bounds.height() > 0)
+            QCOMPARE(control->height(), bounds.height());
+        if (charset) {
+            QCOMPARE(control->property("fontCharset").toInt(), charset);
+            QCOMPARE(control->property("fontHeight").toInt(), fontHeight);
+        }
+    }
+
+    void focusRoadThroughFields() {
+        open();
+        const QStringList next = {"EntryEdit2", "EntryEdit3", "EntryEdit4",
+                                  "EntryEdit5", "EntryEdit6", "CalcButton"};
+        for (int i = 0; i < Example.size(); ++i) {
+            m_fixture->type(Example[i]);
+            QCOMPARE(focusName(), next[i]);
+        }
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QVERIFY(form().MassABOk);
+        QVERIFY(form().MassCDOk);
+        QVERIFY(form().VolumeAOk);
+        QVERIFY(form().VolumeBOk);
+    }
+
+    void failuresInTestedOrder_data() {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+
+        const QString leadNitrate = QStringLiteral("硝酸铅称量输入错误！");
+        const QString alum = QStringLiteral("明矾称量输入错误！");
+        const QString standardisation = QStringLiteral("标定体积输入错误！");
+        const QString backTitration = QStringLiteral("测定体积输入错误！");
+        const QString a = Example[0], b = Example[1], va = Example[2], c = Example[3],
+                      d = Example[4], vb = Example[5];
+        const QString none;
+
+        QTest::newRow("every field empty")
+            << QStringList{none, none, none, none, none, none} << leadNitrate << "EntryEdit1";
+        QTest::newRow("one lead nitrate mass")
+            << QStringList{a, none, va, c, d, vb} << leadNitrate << "EntryEdit1";
+        QTest::newRow("lead nitrate alone: alum before standardisation")
+            << QStringList{a, b, none, none, none, none} << alum << "EntryEdit4";
+        QTest::newRow("one alum mass")
+            << QStringList{a, b, va, c, none, vb} << alum << "EntryEdit4";
+        QTest::newRow("both mass pairs, no volumes")
+            << QStringList{a, b, none, c, d, none} << standardisation << "EntryEdit3";
+        QTest::newRow("standardisation volume missing")
+            << QStringList{a, b, none, c, d, vb} << standardisation << "EntryEdit3";
+        QTest::newRow("back-titration volume missing")
+            << QStringList{a, b, va, c, d, none} << backTitration << "EntryEdit6";
+    }
+
+    void failuresInTestedOrder() {
+        QFETCH(QStringList, readings);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+
+        open();
+        fill(readings);
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList{message});
+        QCOMPARE(focusName(), focus);
+        QCOMPARE(fieldTexts(), readings);
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().Button2->isEnabled());
+        QVERIFY(!form().NextSampleMode);
+    }
+
+    void workedExample_data() {
+        QTest::addColumn<bool>("standard1");
+        QTest::addColumn<bool>("standard2");
+        QTest::addColumn<QString>("hint");
+
+        QTest::newRow("no standard") << false << false << NoStandard;
+        QTest::newRow("standard of the result")
+            << true << false << QStringLiteral("结果相对误差千分之：11.70");
+        QTest::newRow("second standard alone does not count") << false << true << NoStandard;
+    }
+
+    void workedExample() {
+        QFETCH(bool, standard1);
+        QFETCH(bool, standard2);
+        QFETCH(QString, hint);
+
+        // As the standard-values screen leaves them for the next panel.
+        form().Standard1 = 5.69;
+        form().Standard1Set = standard1;
+        form().Standard2 = 10;
+        form().Standard2Set = standard2;
+        open();
+        QCOMPARE(form().Image1->isVisible(), standard1);
+        QCOMPARE(form().Image2->isVisible(), !standard1);
+
+        fill(Example);
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QCOMPARE(takeErrorReports(), QStringList());
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+        QCOMPARE(form().ErrorText, hint);
+        QCOMPARE(form().ResultBox->hint(), hint);
+        QVERIFY(!form().ResultBox->showHint());
+        QVERIFY(form().Button2->isEnabled());
+        QCOMPARE(form().CalcButton->text(), NextSample);
+        QVERIFY(form().NextSampleMode);
+        QCOMPARE(fieldTexts(), Example);
+    }
+
+    void backTitrationJustBelowTwiceStandardisationIsReported() {
+        open();
+        fill(exampleWith({{6, "50.23"}}));
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QCOMPARE(form().ResultBox->lines().value(8), QStringLiteral("    0.00270"));
+    }
+
+    void nextSampleKeepsStandard() {
+        open();
+        fill(Example);
+        compute();
+        const QString errorText = form().ErrorText;
+        m_fixture->doubleClick(form().ResultBox);
+        QVERIFY(form().ResultBox->showHint());
+
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QCOMPARE(fieldTexts(), (QStringList{Example[0], Example[1], Example[2], {}, {}, {}}));
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+        QVERIFY(!form().ResultBox->showHint());
+        QVERIFY(form().MassABOk);
+        QVERIFY(form().VolumeAOk);
+        QVERIFY(!form().MassCOk);
+        QVERIFY(!form().MassDOk);
+        QVERIFY(!form().MassCDOk);
+        QVERIFY(!form().VolumeBOk);
+        // The report stays until the next computation.
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+        QCOMPARE(form().ResultBox->hint(), errorText);
+        QVERIFY(form().Button2->isEnabled());
+
+        // A second sample, computed with the kept concentrations.
+        m_fixture->type(QStringLiteral("15.0000"));
+        m_fixture->type(QStringLiteral("14.7000"));
+        m_fixture->type(QStringLiteral("30.00"));
+        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QStringList report = ExampleReport;
+        report[8] = QStringLiteral("    3.64");
+        QCOMPARE(form().ResultBox->lines(), report);
+        QCOMPARE(form().CalcButton->text(), NextSample);
+    }
+
+    void zeroSampleMass_data() {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<bool>("afterReport");
+
+        QTest::newRow("first sample") << exampleWith({{5, "14.3620"}}) << false;
+        QTest::newRow("after a report") << exampleWith({{5, "14.3620"}}) << true;
+        QTest::newRow("whatever the back-titration volume")
+            << exampleWith({{5, "14.3620"}, {6, "60.00"}}) << false;
+        QTest::newRow("before the lead nitrate weighing is judged")
+            << exampleWith({{1, "19.8174"}, {2, "21.4732"}, {5, "14.3620"}}) << false;
+    }
+
+    void zeroSampleMass() {
+        QFETCH(QStringList, readings);
+        QFETCH(bool, afterReport);
+
+        open();
+        if (afterReport) {
+            computeExampleAndStartNextSample();
+            fill(QStringList(3) + readings.mid(3));
+        } else {
+            fill(readings);
+        }
+        const QStringList reportBefore = form().ResultBox->lines();
+        const QString errorTextBefore = form().ErrorText;
+
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("错误！样品明矾的质量为零")});
+        QCOMPARE(fieldTexts(),
+                 (QStringList{readings[0], readings[1], readings[2], {}, {}, readings[5]}));
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QVERIFY(!form().MassCOk);
+        QVERIFY(!form().MassDOk);
+        QVERIFY(!form().MassCDOk);
+        QVERIFY(form().VolumeBOk);
+        QVERIFY(form().MassABOk);
+        QVERIFY(form().VolumeAOk);
+        QCOMPARE(form().ResultBox->lines(), reportBefore);
+        QCOMPARE(form().ResultBox->lines().isEmpty(), !afterReport);
+        QCOMPARE(form().ErrorText, errorTextBefore);
+        QCOMPARE(form().Button2->isEnabled(), afterReport);
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+    }
+
+    // Readings that would make a result zero or negative are sent back with
+    // the message of the field at fault, and nothing else changes.
+    void resultNotAboveZero_data() {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<bool>("afterReport");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+
+        const QString leadNitrate = QStringLiteral("硝酸铅称量输入错误！");
+        const QString alum = QStringLiteral("明矾称量输入错误！");
+        const QString backTitration = QStringLiteral("测定体积输入错误！");
+
+        QTest::newRow("lead nitrate reading rose") << exampleWith({{1, "19.8174"}, {2, "21.4732"}})
+                                                   << false << leadNitrate << "EntryEdit1";
+        QTest::newRow("lead nitrate readings equal")
+            << exampleWith({{2, "21.4732"}}) << false << leadNitrate << "EntryEdit1";
+        QTest::newRow("alum reading rose")
+            << exampleWith({{4, "14.1620"}, {5, "14.3620"}}) << false << alum << "EntryEdit4";
+        QTest::newRow("alum reading rose after a report")
+            << exampleWith({{4, "14.1620"}, {5, "14.3620"}}) << true << alum << "EntryEdit4";
+        QTest::newRow("lead nitrate judged before alum")
+            << exampleWith({{1, "19.8174"}, {2, "21.4732"}, {4, "14.1620"}, {5, "14.3620"}})
+            << false << leadNitrate << "EntryEdit1";
+        QTest::newRow("alum judged before volumes")
+            << exampleWith({{4, "14.1620"}, {5, "14.3620"}, {6, "60.00"}}) << false << alum
+            << "EntryEdit4";
+        QTest::newRow("back titration twice the standardisation")
+            << exampleWith({{6, "50.24"}}) << false << backTitration << "EntryEdit6";
+        // Here the two rounded products of the content leave a trace above zero.
+        QTest::newRow("back titration twice the standardisation, rounding above zero")
+            << exampleWith({{3, "24.02"}, {6, "48.04"}}) << false << backTitration << "EntryEdit6";
+        QTest::newRow("back titration beyond twice the standardisation")
+            << exampleWith({{6, "60.00"}}) << false << backTitration << "EntryEdit6";
+        QTest::newRow("back titration twice the standardisation after a report")
+            << exampleWith({{6, "50.24"}}) << true << backTitration << "EntryEdit6";
+    }
+
+    void resultNotAboveZero() {
+        QFETCH(QStringList, readings);
+        QFETCH(bool, afterReport);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+
+        open();
+        if (afterReport) {
+            computeExampleAndStartNextSample();
+            fill(QStringList(3) + readings.mid(3));
+        } else {
+            fill(readings);
+        }
+        const QStringList reportBefore = form().ResultBox->lines();
+        const QString errorTextBefore = form().ErrorText;
+
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList{message});
+        QCOMPARE(takeErrorReports(), QStringList());
+        QCOMPARE(focusName(), focus);
+        QCOMPARE(fieldTexts(), readings);
+        QVERIFY(form().MassABOk);
+        QVERIFY(form().MassCDOk);
+        QVERIFY(form().VolumeAOk);
+        QVERIFY(form().VolumeBOk);
+        QCOMPARE(form().ResultBox->lines(), reportBefore);
+        QCOMPARE(form().ErrorText, errorTextBefore);
+        QCOMPARE(form().Button2->isEnabled(), afterReport);
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+    }
+
+    void nextStudentFromResultShown() {
+        open();
+        fill(Example);
+        compute();
+        const QString errorText = form().ErrorText;
+        m_fixture->doubleClick(form().ResultBox);
+
+        m_fixture->click(form().Button2);
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QCOMPARE(fieldTexts(), QStringList(6));
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QVERIFY(!form().ResultBox->showHint());
+        QCOMPARE(form().ResultBox->hint(), errorText);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QVERIFY(!form().Button2->isEnabled());
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+        QVERIFY(!form().MassABOk);
+        QVERIFY(!form().MassCDOk);
+        QVERIFY(!form().VolumeAOk);
+        QVERIFY(!form().VolumeBOk);
+
+        // The next student starts from nothing.
+        compute();
+        QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("硝酸铅称量输入错误！")});
+        fill(Example);
+        compute();
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+    }
+
+    void closeAndReopen() {
+        form().Standard1 = 5.69;
+        form().Standard1Set = true;
+        open();
+        fill(Example);
+        compute();
+        m_fixture->doubleClick(form().ResultBox);
+
+        m_fixture->click(form().Button3);
+        QCOMPARE(takeMessageTexts(), QStringList());
+        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
+        QVERIFY(form().N1->isEnabled());
+        QVERIFY(form().background->isVisible());
+        QVERIFY(!form().ResultBox->isVisible());
+        QVERIFY(!form().ResultBox->showHint());
+        QVERIFY(!form().Button2->isVisible());
+        QVERIFY(!form().Button3->isVisible());
+        QVERIFY(!form().Image1->isVisible());
+        QVERIFY(!form().Image2->isVisible());
+        QVERIFY(!form().Standard1Set);
+        // Left for the next opening to clear.
+        QVERIFY(form().NextSampleMode);
+        const QStringList panelControls = {
+            "EntryGroup1", "EntryGroup2", "EntryGroup3", "EntryLabel1",
+            "EntryLabel2", "EntryLabel3", "EntryLabel4", "EntryLabel5",
+            "EntryLabel6", "EntryEdit1",  "EntryEdit2",  "EntryEdit3",
+            "EntryEdit4",  "EntryEdit5",  "EntryEdit6",  "CalcButton"};
+        for (const QString &name : panelControls)
+            QVERIFY2(!form().findChild<QWidget *>(name), qPrintable(name));
+
+        open();
+        QCOMPARE(fieldTexts(), QStringList(6));
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+        QVERIFY(form().Image2->isVisible());
+        QVERIFY(!form().Image1->isVisible());
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        // Opening leaves the next-student button as the last panel left it.
+        QVERIFY(form().Button2->isEnabled());
+
+        fill(Example);
+        compute();
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+        QCOMPARE(form().ErrorText, NoStandard);
+    }
+};
+
+DIHENG_TEST_MAIN(TestExperiment3)
+#include "tst_exp3.moc"
