@@ -183,6 +183,7 @@ class TestExperiment5 : public QObject {
     void zeroGroupVolumeKeepsFocus_data() {
         QTest::addColumn<int>("groups");
         QTest::newRow("no group yet") << 0;
+        QTest::newRow("two groups added") << 2;
     }
 
     void zeroGroupVolumeKeepsFocus() {
