@@ -25,6 +25,10 @@ constexpr Extended OxalateIons = 5;
 constexpr Extended LitresPerMillilitre = 0.001L;
 constexpr Extended Percent = 100;
 
+// Shown both for a weighing left incomplete and for one that cannot be right.
+const QString OxalateWeighingMessage = QStringLiteral("草酸称量输入错误！");
+const QString DolomiteWeighingMessage = QStringLiteral("白云石称量输入错误！");
+
 } // namespace
 
 void TForm1::N6Click() {
@@ -67,17 +71,17 @@ bool TForm1::exp5OxalateTaken() {
     // concentration; it must not enter the mean.
     if (Extended(MassA) - Extended(MassB) > 0)
         return true;
-    toolkit::ShowMessage(QStringLiteral("草酸称量输入错误！"));
+    toolkit::ShowMessage(OxalateWeighingMessage);
     EntryEdit1->setFocus();
     return false;
 }
 
 void TForm1::exp5AddGroup() {
-    const Extended oxalateMoles = toolkit::divide(
+    const Extended permanganateMoles = toolkit::divide(
         toolkit::divide((Extended(MassA) - Extended(MassB)) * PermanganateIons, OxalateMolarMass),
         OxalateIons);
     const double c = toolkit::storeDouble(
-        toolkit::divide(oxalateMoles, LitresPerMillilitre * Extended(VolumeA)));
+        toolkit::divide(permanganateMoles, LitresPerMillilitre * Extended(VolumeA)));
     // Both values are formed before either is kept, so that a group whose
     // arithmetic fails is not half counted.
     const double sum = toolkit::storeDouble(Extended(ConcentrationSum) + Extended(c));
@@ -89,7 +93,7 @@ void TForm1::exp5AddGroup() {
 
 void TForm1::Exp5NextGroupClick() {
     if (!MassABOk) {
-        toolkit::ShowMessage(QStringLiteral("草酸称量输入错误！"));
+        toolkit::ShowMessage(OxalateWeighingMessage);
         EntryEdit1->setFocus();
         return;
     }
@@ -158,7 +162,7 @@ void TForm1::Exp5CalcClick() {
         return;
     }
     if (!MassCDOk) {
-        toolkit::ShowMessage(QStringLiteral("白云石称量输入错误！"));
+        toolkit::ShowMessage(DolomiteWeighingMessage);
         EntryEdit4->setFocus();
         return;
     }
@@ -189,7 +193,7 @@ void TForm1::Exp5CalcClick() {
     // A final reading above the initial one is a misread balance, not a
     // negative content.
     if (dolomite < 0) {
-        toolkit::ShowMessage(QStringLiteral("白云石称量输入错误！"));
+        toolkit::ShowMessage(DolomiteWeighingMessage);
         EntryEdit4->setFocus();
         return;
     }

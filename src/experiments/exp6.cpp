@@ -18,6 +18,10 @@ constexpr Extended NickelDimethylglyoximateMolarMass = 288.92L;
 constexpr Extended NickelMolarMass = 58.69L;
 constexpr Extended Percent = 100;
 
+// Shown both for a weighing left incomplete and for one that cannot be right.
+const QString SteelWeighingMessage = QStringLiteral("钢样称量输入错误！");
+const QString CrucibleWeighingMessage = QStringLiteral("坩埚及沉淀称量输入错误！");
+
 } // namespace
 
 void TForm1::N7Click() {
@@ -62,12 +66,12 @@ void TForm1::Exp6CalcClick() {
     }
 
     if (!MassABOk) {
-        toolkit::ShowMessage(QStringLiteral("钢样称量输入错误！"));
+        toolkit::ShowMessage(SteelWeighingMessage);
         EntryEdit1->setFocus();
         return;
     }
     if (!MassCDOk) {
-        toolkit::ShowMessage(QStringLiteral("坩埚及沉淀称量输入错误！"));
+        toolkit::ShowMessage(CrucibleWeighingMessage);
         EntryEdit4->setFocus();
         return;
     }
@@ -90,12 +94,12 @@ void TForm1::Exp6CalcClick() {
     // A content is reported only for steel taken from the balance and
     // precipitate found in the crucible; anything else is a misread balance.
     if (steel < 0) {
-        toolkit::ShowMessage(QStringLiteral("钢样称量输入错误！"));
+        toolkit::ShowMessage(SteelWeighingMessage);
         EntryEdit1->setFocus();
         return;
     }
     if (!(Extended(MassD) - Extended(MassC) > 0)) {
-        toolkit::ShowMessage(QStringLiteral("坩埚及沉淀称量输入错误！"));
+        toolkit::ShowMessage(CrucibleWeighingMessage);
         EntryEdit4->setFocus();
         return;
     }
