@@ -116,6 +116,18 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // button after a result, and back when the next sample starts.
     void enterNextSampleMode();
     void leaveNextSampleMode();
+
+    // Experiment 5: the permanganate standardisation, entered in groups.
+  public:
+    // Sum of the concentrations of the groups added since the panel opened
+    // or the last next student, in mol/L.
+    double ConcentrationSum = 0;
+
+  private:
+    // Refuses a group whose oxalate was not taken from the balance.
+    bool exp5OxalateTaken();
+    // Counts the group in the fields and reports its concentration.
+    void exp5AddGroup();
 };
 
 } // namespace app

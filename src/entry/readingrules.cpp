@@ -96,8 +96,11 @@ void changeRule(toolkit::Form &form, S &s, const RuleRow &row) {
 
     s.*row.complete = true;
     // The move runs this field's leave rule, which may refuse the value.
-    form.focusControl(row.next(s));
-    if (row.thenNext) {
+    QWidget *first = row.next(s);
+    form.focusControl(first);
+    // The second move goes on from where the first one arrived: a value the
+    // leave rule refused keeps its field focused.
+    if (row.thenNext && form.focusedControl() == first) {
         if (QWidget *second = row.thenNext(s))
             form.focusControl(second);
     }

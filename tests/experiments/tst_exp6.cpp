@@ -1,0 +1,345 @@
+// Experiment 6, nickel in steel by dimethylglyoxime, driven as a user would:
+// four mass fields in one group box, a compute button that turns into a
+// next-sample button, next student and close.
+
+#include "fixture.h"
+
+#include "toolkit/controls.h"
+
+#include <QApplication>
+
+using testsupport::FormFixture;
+using testsupport::takeErrorReports;
+using testsupport::takeMessageTexts;
+
+namespace {
+
+const QString SteelMessage = QStringLiteral("钢样称量输入错误！");
+const QString CrucibleMessage = QStringLiteral("坩埚及沉淀称量输入错误！");
+const QString ZeroSteelMessage = QStringLiteral("错误！样品的质量为零");
+const QString Compute = QStringLiteral("计 算");
+const QString NextSample = QStringLiteral("下一样品");
+
+// The readings of the worked example: steel before and after, crucible empty
+// and with the precipitate.
+const QStringList Example = {QStringLiteral("14.5678"), QStringLiteral("14.0678"),
+                             QStringLiteral("25.1234"), QStringLiteral("25.4321")};
+const QStringList ExampleReport = {QString(), QString(), QString(),
+                                   QStringLiteral("镍的百分含量(%)"), QStringLiteral("    12.54")};
+
+} // namespace
+
+class TestExperiment6 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> m_fixture;
+
+    app::TForm1 &form() { return m_fixture->form(); }
+    QString focusName() const {
+        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
+    }
+    QList<toolkit::Edit *> edits() {
+        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit4, form().EntryEdit5};
+    }
+
+    // Types the readings one after the other, starting in the focused field.
+    void typeReadings(const QStringList &readings) {
+        for (const QString &reading : readings)
+            m_fixture->type(reading);
+    }
+
+    void computeExample() {
+        typeReadings(Example);
+        m_fixture->click(form().CalcButton);
+        QVERIFY(takeMessageTexts().isEmpty());
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+    }
+
+  private Q_SLOTS:
+    void init() {
+        m_fixture = std::make_unique<FormFixture>();
+        m_fixture->choose(form().N7);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+    }
+
+    void cleanup() {
+        m_fixture.reset();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void opensPanel() {
+        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡 - 丁二酮肟法测镍"));
+        QVERIFY(!form().N1->isEnabled());
+        QVERIFY(!form().background->isVisible());
+        QCOMPARE(form().EntryGroup1->title(), QStringLiteral("钢样的称量及镍含量的测定"));
+        QCOMPARE(form().EntryLabel1->text(), QStringLiteral("钢样初始质量"));
+        QCOMPARE(form().EntryLabel2->text(), QStringLiteral("钢样终了质量"));
+        QCOMPARE(form().EntryLabel4->text(), QStringLiteral("空坩埚的质量"));
+        QCOMPARE(form().EntryLabel5->text(), QStringLiteral("坩埚+沉淀质量"));
+        for (toolkit::Edit *edit : edits()) {
+            QVERIFY(edit->isVisible());
+            QCOMPARE(edit->parentWidget(), form().EntryGroup1.data());
+        }
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(form().CalcButton->parentWidget(), form().EntryGroup1.data());
+        QCOMPARE(form().CalcButton->geometry(), QRect(125, 160, 70, 25));
+        QVERIFY(form().ResultBox->isVisible());
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QVERIFY(form().Button2->isVisible());
+        QVERIFY(!form().Button2->isEnabled());
+        QCOMPARE(form().Button3->text(), QStringLiteral("关 闭"));
+        QVERIFY(form().Image2->isVisible());
+        QVERIFY(!form().Image1->isVisible());
+        // The panel has no volume fields.
+        QVERIFY(!form().EntryEdit3);
+        QVERIFY(!form().EntryEdit6);
+    }
+
+    void focusRoadEndsOnCompute() {
+        const QStringList expected = {QStringLiteral("EntryEdit2"), QStringLiteral("EntryEdit4"),
+                                      QStringLiteral("EntryEdit5"), QStringLiteral("CalcButton")};
+        for (int i = 0; i < Example.size(); ++i) {
+            m_fixture->type(Example[i]);
+            QCOMPARE(focusName(), expected[i]);
+        }
+        QVERIFY(form().MassABOk);
+        QVERIFY(form().MassCDOk);
+        QVERIFY(takeMessageTexts().isEmpty());
+    }
+
+    void computeRefusesMissingMasses_data() {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+
+        QTest::newRow("every field empty") << QStringList() << SteelMessage << "EntryEdit1";
+        QTest::newRow("one steel mass") << Example.mid(0, 1) << SteelMessage << "EntryEdit1";
+        QTest::newRow("crucible masses missing")
+            << Example.mid(0, 2) << CrucibleMessage << "EntryEdit4";
+        QTest::newRow("one crucible mass") << Example.mid(0, 3) << CrucibleMessage << "EntryEdit4";
+    }
+
+    void computeRefusesMissingMasses() {
+        QFETCH(QStringList, readings);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+
+        typeReadings(readings);
+        m_fixture->click(form().CalcButton);
+        QCOMPARE(takeMessageTexts(), QStringList{message});
+        QCOMPARE(focusName(), focus);
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QVERIFY(!form().Button2->isEnabled());
+    }
+
+    // Only the crucible pair complete: the steel pair is tested first.
+    void steelMassesAreTestedFirst() {
+        m_fixture->click(form().EntryEdit4);
+        typeReadings(Example.mid(2));
+        QVERIFY(form().MassCDOk);
+        m_fixture->click(form().CalcButton);
+        QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+    }
+
+    void workedExample() {
+        computeExample();
+        QCOMPARE(form().CalcButton->text(), NextSample);
+        QVERIFY(form().NextSampleMode);
+        QVERIFY(form().Button2->isEnabled());
+        QCOMPARE(form().ResultBox->hint(), QStringLiteral("无标准值可以计算相对误差"));
+        QVERIFY(!form().ResultBox->showHint());
+        m_fixture->doubleClick(form().ResultBox);
+        QVERIFY(form().ResultBox->showHint());
+        QVERIFY(takeErrorReports().isEmpty());
+    }
+
+    void relativeErrorAgainstStandard_data() {
+        QTest::addColumn<bool>("standard1");
+        QTest::addColumn<bool>("standard2");
+        QTest::addColumn<QString>("hint");
+
+        QTest::newRow("nickel standard")
+            << true << false << QStringLiteral("结果相对误差千分之：3.33");
+        QTest::newRow("second standard alone does not count")
+            << false << true << QStringLiteral("无标准值可以计算相对误差");
+    }
+
+    void relativeErrorAgainstStandard() {
+        QFETCH(bool, standard1);
+        QFETCH(bool, standard2);
+        QFETCH(QString, hint);
+
+        m_fixture->click(form().Button3);
+        // What the standard-values screen leaves behind.
+        form().Standard1 = 12.5;
+        form().Standard1Set = standard1;
+        form().Standard2 = 12.5;
+        form().Standard2Set = standard2;
+        m_fixture->choose(form().N7);
+        QCOMPARE(form().Image1->isVisible(), standard1);
+        QCOMPARE(form().Image2->isVisible(), !standard1);
+
+        computeExample();
+        QCOMPARE(form().ResultBox->hint(), hint);
+        QCOMPARE(form().ErrorText, hint);
+    }
+
+    void nextSampleEmptiesAllFields() {
+        computeExample();
+        m_fixture->doubleClick(form().ResultBox);
+        m_fixture->click(form().CalcButton);
+
+        QVERIFY(takeMessageTexts().isEmpty());
+        for (toolkit::Edit *edit : edits())
+            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        QVERIFY(!form().MassAOk && !form().MassBOk && !form().MassABOk);
+        QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk);
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QVERIFY(!form().ResultBox->showHint());
+        // The last report stays until the next computation.
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+        QVERIFY(form().Button2->isEnabled());
+
+        m_fixture->click(form().CalcButton);
+        QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
+    }
+
+    void zeroSteelMass_data() {
+        QTest::addColumn<QStringList>("readings");
+
+        QTest::newRow("equal steel readings")
+            << QStringList{"14.5678", "14.5678", "25.1234", "25.4321"};
+        QTest::newRow("equal crucible readings as well")
+            << QStringList{"14.5678", "14.5678", "25.1234", "25.1234"};
+    }
+
+    void zeroSteelMass() {
+        QFETCH(QStringList, readings);
+
+        computeExample();
+        m_fixture->click(form().CalcButton);
+        typeReadings(readings);
+        m_fixture->click(form().CalcButton);
+
+        QCOMPARE(takeMessageTexts(), QStringList{ZeroSteelMessage});
+        QVERIFY(takeErrorReports().isEmpty());
+        QVERIFY(form().EntryEdit1->text().isEmpty());
+        QVERIFY(form().EntryEdit2->text().isEmpty());
+        QVERIFY(!form().MassAOk && !form().MassBOk && !form().MassABOk);
+        QCOMPARE(form().EntryEdit4->text(), readings[2]);
+        QCOMPARE(form().EntryEdit5->text(), readings[3]);
+        QVERIFY(form().MassCDOk);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(form().ResultBox->lines(), ExampleReport);
+        QCOMPARE(form().CalcButton->text(), Compute);
+    }
+
+    // Steel gained on the balance or a crucible that gained nothing gives no
+    // content: a message and a focus, and nothing else changes.
+    void impossibleMassesAreRefused_data() {
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+
+        QTest::newRow("steel final reading above initial")
+            << QStringList{"14.0678", "14.5678", "25.1234", "25.4321"} << SteelMessage
+            << "EntryEdit1";
+        QTest::newRow("crucible lighter with precipitate")
+            << QStringList{"14.5678", "14.0678", "25.4321", "25.1234"} << CrucibleMessage
+            << "EntryEdit4";
+        QTest::newRow("crucible unchanged")
+            << QStringList{"14.5678", "14.0678", "25.1234", "25.1234"} << CrucibleMessage
+            << "EntryEdit4";
+        QTest::newRow("both pairs wrong, steel named first")
+            << QStringList{"14.0678", "14.5678", "25.1234", "25.1234"} << SteelMessage
+            << "EntryEdit1";
+    }
+
+    void impossibleMassesAreRefused() {
+        QFETCH(QStringList, readings);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+
+        typeReadings(readings);
+        m_fixture->click(form().CalcButton);
+
+        QCOMPARE(takeMessageTexts(), QStringList{message});
+        QVERIFY(takeErrorReports().isEmpty());
+        QCOMPARE(focusName(), focus);
+        for (int i = 0; i < readings.size(); ++i)
+            QCOMPARE(edits()[i]->text(), readings[i]);
+        QVERIFY(form().MassABOk);
+        QVERIFY(form().MassCDOk);
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QVERIFY(form().ErrorText.isEmpty());
+        QVERIFY(!form().Button2->isEnabled());
+        QCOMPARE(form().CalcButton->text(), Compute);
+    }
+
+    // The next-student button is on only once a result was computed.
+    void nextStudentEmptiesPanel_data() {
+        QTest::addColumn<bool>("resultShown");
+        QTest::newRow("with a result shown") << true;
+        QTest::newRow("entering the next sample") << false;
+    }
+
+    void nextStudentEmptiesPanel() {
+        QFETCH(bool, resultShown);
+
+        computeExample();
+        m_fixture->doubleClick(form().ResultBox);
+        if (!resultShown) {
+            m_fixture->click(form().CalcButton);
+            typeReadings(Example.mid(0, 3));
+        }
+        m_fixture->click(form().Button2);
+
+        QVERIFY(takeMessageTexts().isEmpty());
+        for (toolkit::Edit *edit : edits())
+            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        QVERIFY(form().ResultBox->lines().isEmpty());
+        QVERIFY(!form().ResultBox->showHint());
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+        QVERIFY(!form().Button2->isEnabled());
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+
+        m_fixture->click(form().CalcButton);
+        QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
+    }
+
+    void closeAndReopen() {
+        computeExample();
+        m_fixture->click(form().Button3);
+
+        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
+        QVERIFY(form().N1->isEnabled());
+        QVERIFY(form().background->isVisible());
+        QVERIFY(!form().ResultBox->isVisible());
+        QVERIFY(!form().Button2->isVisible());
+        QVERIFY(!form().Button3->isVisible());
+        QVERIFY(form().findChildren<toolkit::Edit *>().isEmpty());
+        QVERIFY(form().findChildren<toolkit::GroupBox *>().isEmpty());
+        QVERIFY(!form().EntryLabel5);
+        QVERIFY(!form().CalcButton);
+
+        m_fixture->choose(form().N7);
+        for (toolkit::Edit *edit : edits())
+            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        QCOMPARE(form().CalcButton->text(), Compute);
+        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        // A result computed before closing leaves the next-student button on.
+        QVERIFY(form().Button2->isEnabled());
+
+        computeExample();
+        QVERIFY(takeErrorReports().isEmpty());
+    }
+};
+
+DIHENG_TEST_MAIN(TestExperiment6)
+#include "tst_exp6.moc"
