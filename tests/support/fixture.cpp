@@ -54,6 +54,8 @@ FormFixture::FormFixture() {
     if (!s_defaultHandler)
         s_defaultHandler = qInstallMessageHandler(filterPlatformNoise);
     m_form = std::make_unique<app::TForm1>();
+    m_aboutBox = std::make_unique<app::TAboutBox>();
+    app::AboutBox = m_aboutBox.get();
     captured().clear();
     m_form->show();
     QApplication::setActiveWindow(m_form.get());
@@ -62,6 +64,7 @@ FormFixture::FormFixture() {
 }
 
 FormFixture::~FormFixture() {
+    m_aboutBox.reset();
     m_form.reset();
     captured().clear();
 }

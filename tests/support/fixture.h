@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/aboutbox.h"
 #include "app/tform1.h"
 #include "toolkit/dialogs.h"
 
@@ -19,8 +20,9 @@ QStringList takeMessageTexts();
 // The texts of the captured error reports.
 QStringList takeErrorReports();
 
-// A fresh main window, as at program start, shown and active. Each test
-// makes its own, so that readings and flags start from zero.
+// A fresh main window and About box, as at program start, the window shown
+// and active. Each test makes its own, so that readings and flags start
+// from zero.
 class FormFixture {
   public:
     FormFixture();
@@ -41,6 +43,7 @@ class FormFixture {
 
   private:
     std::unique_ptr<app::TForm1> m_form;
+    std::unique_ptr<app::TAboutBox> m_aboutBox;
 };
 
 // Runs a suite on the offscreen platform with the locale under test and the
