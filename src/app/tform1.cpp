@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/aboutbox.h"
 #include "toolkit/application.h"
 
 #include <QMenuBar>
@@ -117,7 +118,7 @@ void TForm1::createDesignControls() {
 }
 
 void TForm1::N8Click() {
-    // The About box arrives with its own unit.
+    AboutBox->showModal();
 }
 
 void TForm1::N9Click() {

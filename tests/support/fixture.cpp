@@ -56,6 +56,8 @@ void filterPlatformWarnings() {
 FormFixture::FormFixture() {
     filterPlatformWarnings();
     m_form = std::make_unique<app::TForm1>();
+    m_aboutBox = std::make_unique<app::TAboutBox>();
+    app::AboutBox = m_aboutBox.get();
     captured().clear();
     m_form->show();
     QApplication::setActiveWindow(m_form.get());
@@ -64,6 +66,7 @@ FormFixture::FormFixture() {
 }
 
 FormFixture::~FormFixture() {
+    m_aboutBox.reset();
     m_form.reset();
     captured().clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/aboutbox.h"
 #include "app/tform1.h"
 #include "toolkit/dialogs.h"
 
@@ -23,8 +24,9 @@ QStringList takeErrorReports();
 // hints, raising windows); every other message still reaches the test log.
 void filterPlatformWarnings();
 
-// A fresh main window, as at program start, shown and active. Each test
-// makes its own, so that readings and flags start from zero.
+// A fresh main window and About box, as at program start, the window shown
+// and active. Each test makes its own, so that readings and flags start
+// from zero.
 class FormFixture {
   public:
     FormFixture();
@@ -45,6 +47,7 @@ class FormFixture {
 
   private:
     std::unique_ptr<app::TForm1> m_form;
+    std::unique_ptr<app::TAboutBox> m_aboutBox;
 };
 
 // Runs a suite on the offscreen platform with the locale under test and the

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "toolkit/bevels.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialogform.h"
+#include "toolkit/jpegimage.h"
+
+#include <QPointer>
+
+namespace app {
+
+// The About box: the program's title with its version, a picture and four
+// lines about the program, closed by its OK button.
+class TAboutBox : public toolkit::DialogForm {
+    Q_OBJECT
+  public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+
+    toolkit::Panel *Panel1;
+    toolkit::JpegImage *ProgramIcon;
+    toolkit::Label *Label1;
+    toolkit::Label *Label2;
+    toolkit::Label *Label4;
+    toolkit::Label *Label3;
+    toolkit::Label *Label5;
+    toolkit::Bevel *Bevel1;
+    toolkit::Button *OKButton;
+};
+
+// The one About box, created at start right after the main window.
+extern QPointer<TAboutBox> AboutBox;
+
+} // namespace app

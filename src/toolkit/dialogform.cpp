@@ -1,0 +1,68 @@
+#include "toolkit/dialogform.h"
+
+#include "toolkit/application.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+namespace toolkit {
+
+DialogForm::DialogForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setModal(true);
+    setFontSpec(m_font);
+}
+
+void DialogForm::setClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
+
+void DialogForm::setFontSpec(const FontSpec &spec) {
+    m_font = spec;
+    setFont(makeFont(spec));
+    if (spec.color.isValid()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, spec.color);
+        setPalette(palette);
+    }
+}
+
+void DialogForm::setModalResult(QAbstractButton *button, int result) {
+    connect(button, &QAbstractButton::clicked, this, [this, result] { done(result); });
+}
+
+int DialogForm::showModal() {
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    if (previous && previous != this) {
+        // Kept above the window it was opened from, as a dialog of it.
+        winId();
+        if (QWindow *window = windowHandle())
+            window->setTransientParent(previous->windowHandle());
+    }
+    const int result = Application::execModal([this] { return exec(); });
+    if (previous && previous->isVisible())
+        previous->activateWindow();
+    return result;
+}
+
+void DialogForm::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void DialogForm::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace toolkit

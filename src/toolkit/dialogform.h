@@ -1,0 +1,42 @@
+#pragma once
+
+#include "toolkit/fonts.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+
+namespace toolkit {
+
+// A form shown as a modal dialog: a fixed client area in a dialog frame that
+// keeps only its close box, centred on the screen each time it is shown.
+// Its buttons close it with their modal results; it has no cancel button, so
+// Escape leaves it open.
+class DialogForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit DialogForm(QWidget *parent = nullptr);
+
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    void setClientSize(int width, int height);
+
+    FontSpec fontSpec() const { return m_font; }
+    void setFontSpec(const FontSpec &spec);
+
+    // A click on button closes the dialog with result.
+    void setModalResult(QAbstractButton *button, int result);
+
+    // Shows the dialog and returns its result once it is closed. Meanwhile
+    // no other window takes input, and errors of handlers that run inside
+    // are reported at the dialog's loop. The window that was active before
+    // is active again afterwards.
+    int showModal();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    FontSpec m_font;
+};
+
+} // namespace toolkit
