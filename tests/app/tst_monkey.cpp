@@ -166,6 +166,9 @@ class TestMonkey : public QObject {
                 return;
             record(QStringLiteral("double-click ResultBox"));
             m_fixture->doubleClick(form().ResultBox);
+        } else if (kind < 96) {
+            record(QStringLiteral("menu N8, Escape, Enter"));
+            chooseAboutAndAnswer();
         } else {
             if (!form().N1->isEnabled())
                 return;
@@ -175,6 +178,32 @@ class TestMonkey : public QObject {
             record(QStringLiteral("menu ") + item->objectName());
             m_fixture->choose(item);
         }
+    }
+
+    // The About box is modal: it is answered from inside its own loop, first
+    // with Escape, which must not close it, then with Enter.
+    void chooseAboutAndAnswer() {
+        QMetaObject::invokeMethod(form().N8, &QAction::trigger, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &form(),
+            [] {
+                QWidget *about = app::AboutBox;
+                if (QApplication::activeModalWidget() != about)
+                    return;
+                if (QTest::qWaitFor([about] { return QApplication::activeWindow() == about; })) {
+                    QTest::keyClick(about, Qt::Key_Escape);
+                    if (about->isVisible())
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                }
+                if (about->isVisible())
+                    app::AboutBox->done(QDialog::Rejected);
+            },
+            Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        // The window is made active again as the box closes; the platform
+        // delivers that activation as an event of its own.
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }, 1000))
+            record(QStringLiteral("the main window did not become active again"));
     }
 
     const Experiment *openExperiment() {
@@ -209,6 +238,9 @@ class TestMonkey : public QObject {
             }
             return {};
         }
+
+        if (app::AboutBox->isVisible())
+            return QStringLiteral("the About box was left open");
 
         QWidget *focused = QApplication::focusWidget();
         if (!focused || !focused->isVisible() || !focused->isEnabled() ||
