@@ -82,39 +82,39 @@ FontSpec Control::fontSpec() const {
     return m_owner ? m_owner->fontSpec() : FontSpec{};
 }
 
-void Control::setFontSpec(const FontSpec &spec) {
-    m_font = spec;
+void Control::setFontSpec(const FontSpec &wanted) {
+    m_font = wanted;
     m_ownFont = true;
-    m_self->setFont(makeFont(spec));
-    if (spec.color.isValid()) {
+    m_self->setFont(makeFont(wanted));
+    if (wanted.color.isValid()) {
         QPalette palette = m_self->palette();
-        palette.setColor(QPalette::WindowText, spec.color);
-        palette.setColor(QPalette::ButtonText, spec.color);
-        palette.setColor(QPalette::Text, spec.color);
+        palette.setColor(QPalette::WindowText, wanted.color);
+        palette.setColor(QPalette::ButtonText, wanted.color);
+        palette.setColor(QPalette::Text, wanted.color);
         m_self->setPalette(palette);
     }
-    m_self->setProperty("fontName", spec.name);
-    m_self->setProperty("fontCharset", spec.charset);
-    m_self->setProperty("fontHeight", spec.height);
+    m_self->setProperty("fontName", wanted.name);
+    m_self->setProperty("fontCharset", wanted.charset);
+    m_self->setProperty("fontHeight", wanted.height);
     fontApplied();
 }
 
 void Control::setFontHeight(int height) {
-    FontSpec spec = fontSpec();
-    spec.height = height;
-    setFontSpec(spec);
+    FontSpec wanted = fontSpec();
+    wanted.height = height;
+    setFontSpec(wanted);
 }
 
 void Control::setFontCharset(int charset) {
-    FontSpec spec = fontSpec();
-    spec.charset = charset;
-    setFontSpec(spec);
+    FontSpec wanted = fontSpec();
+    wanted.charset = charset;
+    setFontSpec(wanted);
 }
 
 void Control::setFontColor(const QColor &color) {
-    FontSpec spec = fontSpec();
-    spec.color = color;
-    setFontSpec(spec);
+    FontSpec wanted = fontSpec();
+    wanted.color = color;
+    setFontSpec(wanted);
 }
 
 void Control::setHint(const QString &text) {

@@ -50,7 +50,7 @@ class Control {
 
     // The font the control shows: its own once set, else its parent's.
     FontSpec fontSpec() const;
-    void setFontSpec(const FontSpec &spec);
+    void setFontSpec(const FontSpec &wanted);
     void setFontHeight(int height);
     void setFontCharset(int charset);
     void setFontColor(const QColor &color);

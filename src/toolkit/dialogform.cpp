@@ -20,12 +20,12 @@ void DialogForm::setClientSize(int width, int height) {
     setFixedSize(width, height);
 }
 
-void DialogForm::setFontSpec(const FontSpec &spec) {
-    m_font = spec;
-    setFont(makeFont(spec));
-    if (spec.color.isValid()) {
+void DialogForm::setFontSpec(const FontSpec &wanted) {
+    m_font = wanted;
+    setFont(makeFont(wanted));
+    if (wanted.color.isValid()) {
         QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, spec.color);
+        palette.setColor(QPalette::WindowText, wanted.color);
         setPalette(palette);
     }
 }

@@ -20,7 +20,7 @@ class DialogForm : public QDialog {
     void setClientSize(int width, int height);
 
     FontSpec fontSpec() const { return m_font; }
-    void setFontSpec(const FontSpec &spec);
+    void setFontSpec(const FontSpec &wanted);
 
     // A click on button closes the dialog with result.
     void setModalResult(QAbstractButton *button, int result);

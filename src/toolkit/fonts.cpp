@@ -31,20 +31,20 @@ void installFontSubstitutes() {
                                 QStringLiteral("WenQuanYi Micro Hei")});
 }
 
-QFont makeFont(const FontSpec &spec) {
+QFont makeFont(const FontSpec &wanted) {
     const QString family =
-        spec.charset == GB2312Charset && !isChineseFamily(spec.name) ? SongTi : spec.name;
+        wanted.charset == GB2312Charset && !isChineseFamily(wanted.name) ? SongTi : wanted.name;
     QFont font(family);
-    if (spec.height < 0) {
-        font.setPixelSize(-spec.height);
-    } else if (spec.height > 0) {
+    if (wanted.height < 0) {
+        font.setPixelSize(-wanted.height);
+    } else if (wanted.height > 0) {
         // The cell height includes the internal leading: scale the character
         // height until the font's full height matches.
-        font.setPixelSize(spec.height);
+        font.setPixelSize(wanted.height);
         const int cell = QFontMetrics(font).height();
         if (cell > 0)
             font.setPixelSize(
-                std::max(1, int(std::lround(double(spec.height) * spec.height / cell))));
+                std::max(1, int(std::lround(double(wanted.height) * wanted.height / cell))));
     }
     return font;
 }

@@ -26,8 +26,8 @@ struct FontSpec {
 // installed families. Called once at start.
 void installFontSubstitutes();
 
-// The Qt font for a spec. A Chinese character set on a Latin family takes
+// The Qt font for a layout font. A Chinese character set on a Latin family takes
 // "宋体", as a font mapper would.
-QFont makeFont(const FontSpec &spec);
+QFont makeFont(const FontSpec &wanted);
 
 } // namespace toolkit

@@ -37,9 +37,9 @@ void Form::setClientSize(int width, int height) {
     m_client->setFixedSize(width, height);
 }
 
-void Form::setFontSpec(const FontSpec &spec) {
-    m_font = spec;
-    m_client->setFont(makeFont(spec));
+void Form::setFontSpec(const FontSpec &wanted) {
+    m_font = wanted;
+    m_client->setFont(makeFont(wanted));
 }
 
 void Form::focusControl(QWidget *target) {

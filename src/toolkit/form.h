@@ -28,7 +28,7 @@ class Form : public QMainWindow {
     void setCaption(const QString &caption) { setWindowTitle(caption); }
 
     FontSpec fontSpec() const { return m_font; }
-    void setFontSpec(const FontSpec &spec);
+    void setFontSpec(const FontSpec &wanted);
 
     // Moves the focus to target. Before it returns, the leave rule of the
     // control losing the focus runs; if that rule moves the focus itself,
