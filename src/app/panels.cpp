@@ -97,4 +97,27 @@ toolkit::Button *TForm1::createButton(QPointer<toolkit::Button> &slot, QWidget *
     return button;
 }
 
+void TForm1::enterNextSampleMode() {
+    CalcButton->setCaption(QStringLiteral("下一样品"));
+    NextSampleMode = true;
+}
+
+void TForm1::leaveNextSampleMode() {
+    CalcButton->setCaption(QStringLiteral("计 算"));
+    NextSampleMode = false;
+}
+
+void TForm1::startNextSample() {
+    EntryEdit4->setText(QString());
+    MassCOk = false;
+    EntryEdit5->setText(QString());
+    MassDOk = false;
+    MassCDOk = false;
+    EntryEdit6->setText(QString());
+    VolumeBOk = false;
+    leaveNextSampleMode();
+    EntryEdit4->setFocus();
+    ResultBox->setShowHint(false);
+}
+
 } // namespace app

@@ -48,14 +48,4 @@ void TForm1::finishReport(const QString &errorText) {
     Button2->setEnabled(true);
 }
 
-void TForm1::enterNextSampleMode() {
-    CalcButton->setCaption(QStringLiteral("下一样品"));
-    NextSampleMode = true;
-}
-
-void TForm1::leaveNextSampleMode() {
-    CalcButton->setCaption(QStringLiteral("计 算"));
-    NextSampleMode = false;
-}
-
 } // namespace app

@@ -116,6 +116,9 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // button after a result, and back when the next sample starts.
     void enterNextSampleMode();
     void leaveNextSampleMode();
+    // The next sample of experiments 3 to 5: only the sample's three fields
+    // are emptied, the standard solution's readings stay.
+    void startNextSample();
 
     // Experiment 5: the permanganate standardisation, entered in groups.
   public:

@@ -62,16 +62,7 @@ void TForm1::Exp3CalcClick() {
     if (NextSampleMode) {
         // The lead nitrate and standardisation readings stay: every sample of
         // this student is computed with the same two concentrations.
-        EntryEdit4->setText(QString());
-        MassCOk = false;
-        EntryEdit5->setText(QString());
-        MassDOk = false;
-        MassCDOk = false;
-        EntryEdit6->setText(QString());
-        VolumeBOk = false;
-        leaveNextSampleMode();
-        EntryEdit4->setFocus();
-        ResultBox->setShowHint(false);
+        startNextSample();
         return;
     }
 

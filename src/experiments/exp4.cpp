@@ -57,16 +57,7 @@ void TForm1::Exp4CalcClick() {
     if (NextSampleMode) {
         // The dichromate readings stay: every sample of this student is
         // computed with the same concentration.
-        EntryEdit4->setText(QString());
-        MassCOk = false;
-        EntryEdit5->setText(QString());
-        MassDOk = false;
-        MassCDOk = false;
-        EntryEdit6->setText(QString());
-        VolumeBOk = false;
-        leaveNextSampleMode();
-        EntryEdit4->setFocus();
-        ResultBox->setShowHint(false);
+        startNextSample();
         return;
     }
 

@@ -143,16 +143,7 @@ void TForm1::Exp5FinishClick() {
 void TForm1::Exp5CalcClick() {
     if (NextSampleMode) {
         // Only the dolomite fields empty: the mean serves the next sample too.
-        EntryEdit4->setText(QString());
-        MassCOk = false;
-        EntryEdit5->setText(QString());
-        MassDOk = false;
-        MassCDOk = false;
-        EntryEdit6->setText(QString());
-        VolumeBOk = false;
-        leaveNextSampleMode();
-        EntryEdit4->setFocus();
-        ResultBox->setShowHint(false);
+        startNextSample();
         return;
     }
 
