@@ -10,8 +10,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # config and the offscreen platform plugin), libjpeg, and the Chinese fonts
 # the forms are drawn with.
 PACKAGES=(
-    cmake g++ ninja-build
-    qt6-base-dev libjpeg-dev
+    cmake g++ ninja-build pkg-config
+    qt6-base-dev libjpeg-dev libgmp-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
 )
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -136,11 +137,14 @@ Extended StrToFloat(const QString &text) {
     const auto [end, error] =
         std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
     if (error == std::errc::result_out_of_range) {
-        // from_chars reports a denormal result like an overflow and leaves
-        // the value unset; such a reading is zero for every purpose here.
         if (magnitude > 0)
             refuse(text);
-        return zero;
+        // from_chars gives up on a result below the normal range and leaves
+        // the value unset; strtold rounds it onto the denormals. The
+        // canonical text has no decimal point, so no locale can change how
+        // strtold reads it.
+        value = std::strtold(canonical.c_str(), nullptr);
+        return negative ? -value : value;
     }
     if (error != std::errc() || end != canonical.data() + canonical.size())
         refuse(text);

@@ -130,6 +130,10 @@ void TestNumeric::convertsReadingGrammar_data() {
     QTest::newRow("fraction digits shift exponent") << point << "0.000123e7" << 1230.0L;
     QTest::newRow("tiny value underflows") << point << "1e-99999" << 0.0L;
     QTest::newRow("huge negative exponent") << point << "1e-99999999999999999999" << 0.0L;
+    QTest::newRow("smallest denormal")
+        << point << "3.7e-4951" << std::numeric_limits<Extended>::denorm_min();
+    QTest::newRow("denormal keeps its digits")
+        << point << "-621e-4937" << -0x3.c863f2aa69535p-16393L;
     // 10^400 rounded to 64 bits, spelt in hexadecimal because not every
     // analyser reads decimal literals beyond the double range.
     QTest::newRow("beyond double within extended") << point << "1e400" << 0xDA763FC8CB9FF9E6p+1265L;
