@@ -1,5 +1,5 @@
 #include "disagreement.h"
-#include "entry/entrystate.h"
+#include "entry/decimals.h"
 #include "exact_reference.h"
 
 #include <cstddef>

@@ -7,8 +7,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Build tools, Qt 6 (Widgets, Test, moc; brings libgl-dev for Qt6Gui's CMake
-# config and the offscreen platform plugin), libjpeg, and the Chinese fonts
-# the forms are drawn with.
+# config and the offscreen platform plugin), libjpeg, the Chinese fonts the
+# forms are drawn with, and GMP (found through pkg-config) for the tests'
+# exact number reference.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libjpeg-dev libgmp-dev

@@ -29,9 +29,4 @@ QString EntryState::slotName(const QObject *control) const {
     return {};
 }
 
-bool HasDecimals(const QString &text, int n) {
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    return point >= 0 && text.size() - (point + 1) == n;
-}
-
 } // namespace entry

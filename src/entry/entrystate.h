@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/decimals.h"
 #include "toolkit/controls.h"
 
 #include <QPointer>
@@ -64,8 +65,5 @@ struct EntryState {
     // nothing else.
     void ResetEntryFlags();
 };
-
-// True when exactly n characters, of whatever kind, follow the first ".".
-bool HasDecimals(const QString &text, int n);
 
 } // namespace entry

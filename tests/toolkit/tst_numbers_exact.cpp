@@ -1,5 +1,5 @@
 #include "app/significant.h"
-#include "entry/entrystate.h"
+#include "entry/decimals.h"
 #include "exact_reference.h"
 #include "toolkit/errors.h"
 #include "toolkit/numeric.h"
