@@ -314,22 +314,7 @@ class TestExperiment1 : public QObject {
         m_fixture->doubleClick(form().ResultBox);
         m_fixture->click(form().Button3);
 
-        for (QWidget *child : form().client()->findChildren<QWidget *>()) {
-            QVERIFY2(!child->objectName().startsWith(QLatin1String("Entry")) &&
-                         child->objectName() != QLatin1String("CalcButton"),
-                     qPrintable(child->objectName()));
-        }
-        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
-        QVERIFY(form().N1->isEnabled());
-        QVERIFY(form().background->isVisible());
-        for (QWidget *hidden :
-             {static_cast<QWidget *>(form().ResultBox), static_cast<QWidget *>(form().Button2),
-              static_cast<QWidget *>(form().Button3), static_cast<QWidget *>(form().Image1),
-              static_cast<QWidget *>(form().Image2)})
-            QVERIFY(!hidden->isVisible());
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(!form().Standard1Set);
-        QVERIFY(!form().Standard2Set);
+        QCOMPARE(m_fixture->notIdle(), QString());
 
         // Reopened: empty fields, the red dot, and next student still offered
         // for the result that was left without one.

@@ -432,25 +432,7 @@ class TestExperiment2 : public QObject {
 
         m_fixture->click(form().Button3);
         QVERIFY(takeMessageTexts().isEmpty());
-        QStringList remaining;
-        for (QObject *child : form().client()->children()) {
-            if (child->isWidgetType())
-                remaining.append(child->objectName());
-        }
-        remaining.sort();
-        QCOMPARE(remaining, (QStringList{"Button2", "Button3", "Image1", "Image2", "ResultBox",
-                                         "background"}));
-        QVERIFY(!form().Standard1Set);
-        QVERIFY(!form().Standard2Set);
-        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
-        QVERIFY(form().N1->isEnabled());
-        QVERIFY(form().background->isVisible());
-        QVERIFY(form().ResultBox->isHidden());
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(form().Button2->isHidden());
-        QVERIFY(form().Button3->isHidden());
-        QVERIFY(form().Image1->isHidden());
-        QVERIFY(form().Image2->isHidden());
+        QCOMPARE(m_fixture->notIdle(), QString());
 
         openPanel();
         QVERIFY(form().Image2->isVisible());

@@ -455,24 +455,9 @@ class TestExperiment4 : public QObject {
 
         m_fixture->click(form().Button3);
         QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
-        QVERIFY(form().N1->isEnabled());
-        QVERIFY(form().background->isVisible());
-        QVERIFY(!form().ResultBox->isVisible());
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(!form().Button2->isVisible());
-        QVERIFY(!form().Button3->isVisible());
-        QVERIFY(!form().Image1->isVisible());
-        QVERIFY(!form().Image2->isVisible());
-        QVERIFY(!form().Standard1Set);
+        QCOMPARE(m_fixture->notIdle(), QString());
         // Left for the next opening to clear.
         QVERIFY(form().NextSampleMode);
-        const QStringList panelControls = {
-            "EntryGroup1", "EntryGroup3", "EntryLabel1", "EntryLabel2", "EntryLabel4",
-            "EntryLabel5", "EntryLabel6", "EntryEdit1",  "EntryEdit2",  "EntryEdit4",
-            "EntryEdit5",  "EntryEdit6",  "CalcButton"};
-        for (const QString &name : panelControls)
-            QVERIFY2(!form().findChild<QWidget *>(name), qPrintable(name));
 
         open();
         QCOMPARE(fieldTexts(), QStringList(5));

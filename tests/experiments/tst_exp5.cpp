@@ -524,12 +524,7 @@ class TestExperiment5 : public QObject {
         finishWithFirstGroup();
         m_fixture->click(form().Button3);
 
-        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
-        QVERIFY(form().N1->isEnabled());
-        QVERIFY(form().background->isVisible());
-        QVERIFY(form().findChildren<toolkit::Edit *>().isEmpty());
-        QVERIFY(form().findChildren<toolkit::Button *>().size() == 2);
-        QVERIFY(form().findChildren<toolkit::GroupBox *>().isEmpty());
+        QCOMPARE(m_fixture->notIdle(), QString());
         QVERIFY(!form().NextGroupButton);
         QVERIFY(!form().FinishButton);
 

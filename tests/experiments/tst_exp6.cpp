@@ -316,14 +316,7 @@ class TestExperiment6 : public QObject {
         computeExample();
         m_fixture->click(form().Button3);
 
-        QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
-        QVERIFY(form().N1->isEnabled());
-        QVERIFY(form().background->isVisible());
-        QVERIFY(!form().ResultBox->isVisible());
-        QVERIFY(!form().Button2->isVisible());
-        QVERIFY(!form().Button3->isVisible());
-        QVERIFY(form().findChildren<toolkit::Edit *>().isEmpty());
-        QVERIFY(form().findChildren<toolkit::GroupBox *>().isEmpty());
+        QCOMPARE(m_fixture->notIdle(), QString());
         QVERIFY(!form().EntryLabel5);
         QVERIFY(!form().CalcButton);
 

@@ -104,6 +104,33 @@ void FormFixture::choose(QAction *item) {
     QCoreApplication::processEvents();
 }
 
+QString FormFixture::notIdle() const {
+    const app::TForm1 &form = *m_form;
+    if (form.windowTitle() != app::ProgramTitle)
+        return QStringLiteral("caption ") + form.windowTitle();
+    if (!form.N1->isEnabled())
+        return QStringLiteral("the experiments menu is disabled");
+    if (!form.background->isVisible())
+        return QStringLiteral("the title label is hidden");
+    const QWidget *hidden[] = {form.ResultBox, form.Button2, form.Button3, form.Image1,
+                               form.Image2};
+    for (const QWidget *control : hidden) {
+        if (control->isVisible())
+            return control->objectName() + QStringLiteral(" is shown");
+    }
+    if (form.ResultBox->showHint())
+        return QStringLiteral("the result box's hint display is on");
+    const QStringList design = {"Button3",    "Button2", "ResultBox",
+                                "background", "Image1",  "Image2"};
+    for (const QObject *child : form.client()->children()) {
+        if (child->isWidgetType() && !design.contains(child->objectName()))
+            return QStringLiteral("left over: ") + child->objectName();
+    }
+    if (form.Standard1Set || form.Standard2Set)
+        return QStringLiteral("a standard value is still in force");
+    return {};
+}
+
 QWidget *FormFixture::focused() const {
     return QApplication::focusWidget();
 }

@@ -45,6 +45,12 @@ class FormFixture {
 
     QWidget *focused() const;
 
+    // Empty while the window is idle as a closed panel leaves it: caption
+    // "滴衡", the experiments menu enabled, the title label shown, the result
+    // box, both buttons and the dots hidden, no control of a panel left and
+    // both standard values forgotten; else the first thing that differs.
+    QString notIdle() const;
+
   private:
     std::unique_ptr<app::TForm1> m_form;
     std::unique_ptr<app::TAboutBox> m_aboutBox;
