@@ -176,6 +176,10 @@ bool Label::event(QEvent *event) {
 }
 
 Edit::Edit(Form *owner) : QLineEdit(), Control(this, owner) {
+    // Text dropped onto a field that does not have the focus would complete
+    // it without its leave rule ever running: a reading only arrives through
+    // the focused field.
+    setAcceptDrops(false);
     connect(this, &QLineEdit::textChanged, this, [this] { Application::runHandler(onChange); });
 }
 

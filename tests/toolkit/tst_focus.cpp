@@ -197,6 +197,13 @@ class TestFocus : public QObject {
         QCOMPARE(QApplication::focusWidget(), m_button);
     }
 
+    // Only the focused field takes text: a drop elsewhere would skip that
+    // field's leave rule.
+    void editsTakeNoDroppedText() {
+        QVERIFY(!m_first->acceptDrops());
+        QVERIFY(!m_second->acceptDrops());
+    }
+
     void focusedButtonIsPressedByKeys_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("enter") << int(Qt::Key_Return);
