@@ -79,6 +79,33 @@ toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent
     return edit;
 }
 
+void TForm1::createWeighingGroup(const QString &caption, int secondRow) {
+    toolkit::GroupBox *group = createGroup(EntryGroup1, caption, 5, 10, 200, 85);
+    createLabel(EntryLabel1, group, QStringLiteral("初始质量"), 20, 20);
+    createEdit(EntryEdit1, group, 100, 15, 1, true);
+    createLabel(EntryLabel2, group, QStringLiteral("终了质量"), 20, 55);
+    createEdit(EntryEdit2, group, 100, 50, secondRow);
+}
+
+void TForm1::createVolumeGroup(QPointer<toolkit::GroupBox> &group, QPointer<toolkit::Label> &label,
+                               QPointer<toolkit::Edit> &edit, const QString &caption, int top,
+                               int row) {
+    createGroup(group, caption, 5, top, 200, 60);
+    createLabel(label, group, QStringLiteral("滴定体积(平均值)"), 15, 25);
+    createEdit(edit, group, 120, 20, row);
+}
+
+void TForm1::createSampleGroup(const QString &caption, int top, std::function<void()> compute) {
+    toolkit::GroupBox *group = createGroup(EntryGroup3, caption, 5, top, 200, 130);
+    createLabel(EntryLabel4, group, QStringLiteral("初始质量"), 15, 20);
+    createEdit(EntryEdit4, group, 120, 15, 8);
+    createLabel(EntryLabel5, group, QStringLiteral("终了质量"), 15, 45);
+    createEdit(EntryEdit5, group, 120, 40, 10);
+    createLabel(EntryLabel6, group, QStringLiteral("滴定体积"), 15, 70);
+    createEdit(EntryEdit6, group, 120, 65, 12);
+    createButton(CalcButton, group, QStringLiteral("计 算"), 125, 100, std::move(compute));
+}
+
 toolkit::Button *TForm1::createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
                                       const QString &caption, int left, int top,
                                       std::function<void()> onClick) {

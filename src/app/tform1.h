@@ -98,6 +98,16 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // focusFirst: the edit takes the focus once sized, before its font is set.
     toolkit::Edit *createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent, int left, int top,
                               int row, bool focusFirst = false);
+    // The sections several panels share. The weighing by difference opens
+    // every panel but the last two: EntryGroup1 with both masses, EntryEdit1
+    // focused, the second mass bound to secondRow.
+    void createWeighingGroup(const QString &caption, int secondRow);
+    // One mean titration volume in a low group box.
+    void createVolumeGroup(QPointer<toolkit::GroupBox> &group, QPointer<toolkit::Label> &label,
+                           QPointer<toolkit::Edit> &edit, const QString &caption, int top, int row);
+    // The sample of experiments 3 to 5 in EntryGroup3: two masses and a
+    // volume, with the compute button inside.
+    void createSampleGroup(const QString &caption, int top, std::function<void()> compute);
     toolkit::Button *createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
                                   const QString &caption, int left, int top,
                                   std::function<void()> onClick);

@@ -25,12 +25,7 @@ void TForm1::N2Click() {
     openPanel(QStringLiteral("中和法测定氢氧化钠浓度"));
     ShowStandardIndicator();
 
-    toolkit::GroupBox *carbonate =
-        createGroup(EntryGroup1, QStringLiteral("碳酸钠的称量"), 5, 10, 200, 85);
-    createLabel(EntryLabel1, carbonate, QStringLiteral("初始质量"), 20, 20);
-    createEdit(EntryEdit1, carbonate, 100, 15, 1, true);
-    createLabel(EntryLabel2, carbonate, QStringLiteral("终了质量"), 20, 55);
-    createEdit(EntryEdit2, carbonate, 100, 50, 2);
+    createWeighingGroup(QStringLiteral("碳酸钠的称量"), 2);
 
     toolkit::GroupBox *standardisation =
         createGroup(EntryGroup2, QStringLiteral("盐酸浓度的标定"), 5, 120, 200, 85);

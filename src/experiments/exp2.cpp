@@ -35,27 +35,15 @@ void TForm1::N3Click() {
         Image2->show();
     }
 
-    toolkit::GroupBox *carbonate =
-        createGroup(EntryGroup1, QStringLiteral("碳酸钙的称量"), 5, 10, 200, 85);
-    createLabel(EntryLabel1, carbonate, QStringLiteral("初始质量"), 20, 20);
-    createEdit(EntryEdit1, carbonate, 100, 15, 1, true);
-    createLabel(EntryLabel2, carbonate, QStringLiteral("终了质量"), 20, 55);
-    createEdit(EntryEdit2, carbonate, 100, 50, 2);
+    createWeighingGroup(QStringLiteral("碳酸钙的称量"), 2);
 
-    toolkit::GroupBox *standardisation =
-        createGroup(EntryGroup2, QStringLiteral("EDTA 浓度的标定"), 5, 110, 200, 60);
-    createLabel(EntryLabel3, standardisation, QStringLiteral("滴定体积(平均值)"), 15, 25);
-    createEdit(EntryEdit3, standardisation, 120, 20, 4);
+    createVolumeGroup(EntryGroup2, EntryLabel3, EntryEdit3, QStringLiteral("EDTA 浓度的标定"), 110,
+                      4);
 
-    toolkit::GroupBox *total =
-        createGroup(EntryGroup3, QStringLiteral("钙、镁总量的测定"), 5, 180, 200, 60);
-    createLabel(EntryLabel4, total, QStringLiteral("滴定体积(平均值)"), 15, 25);
-    createEdit(EntryEdit4, total, 120, 20, 7);
+    createVolumeGroup(EntryGroup3, EntryLabel4, EntryEdit4, QStringLiteral("钙、镁总量的测定"), 180,
+                      7);
 
-    toolkit::GroupBox *calcium =
-        createGroup(EntryGroup4, QStringLiteral("钙量的测定"), 5, 250, 200, 60);
-    createLabel(EntryLabel5, calcium, QStringLiteral("滴定体积(平均值)"), 15, 25);
-    createEdit(EntryEdit5, calcium, 120, 20, 9);
+    createVolumeGroup(EntryGroup4, EntryLabel5, EntryEdit5, QStringLiteral("钙量的测定"), 250, 9);
 
     showResultBox();
     createButton(CalcButton, this, QStringLiteral("计 算"), 230, 280, [this] { Exp2CalcClick(); });

@@ -31,28 +31,12 @@ void TForm1::N4Click() {
     openPanel(QStringLiteral("返滴定法测定明矾中的铝"));
     ShowStandardIndicator();
 
-    toolkit::GroupBox *leadNitrate =
-        createGroup(EntryGroup1, QStringLiteral("硝酸铅的称量"), 5, 10, 200, 85);
-    createLabel(EntryLabel1, leadNitrate, QStringLiteral("初始质量"), 20, 20);
-    createEdit(EntryEdit1, leadNitrate, 100, 15, 1, true);
-    createLabel(EntryLabel2, leadNitrate, QStringLiteral("终了质量"), 20, 55);
-    createEdit(EntryEdit2, leadNitrate, 100, 50, 2);
+    createWeighingGroup(QStringLiteral("硝酸铅的称量"), 2);
 
-    toolkit::GroupBox *standardisation =
-        createGroup(EntryGroup2, QStringLiteral("EDTA 浓度的标定"), 5, 110, 200, 60);
-    createLabel(EntryLabel3, standardisation, QStringLiteral("滴定体积(平均值)"), 15, 25);
-    createEdit(EntryEdit3, standardisation, 120, 20, 4);
+    createVolumeGroup(EntryGroup2, EntryLabel3, EntryEdit3, QStringLiteral("EDTA 浓度的标定"), 110,
+                      4);
 
-    toolkit::GroupBox *sample =
-        createGroup(EntryGroup3, QStringLiteral("明矾的称量及滴定体积"), 5, 180, 200, 130);
-    createLabel(EntryLabel4, sample, QStringLiteral("初始质量"), 15, 20);
-    createEdit(EntryEdit4, sample, 120, 15, 8);
-    createLabel(EntryLabel5, sample, QStringLiteral("终了质量"), 15, 45);
-    createEdit(EntryEdit5, sample, 120, 40, 10);
-    createLabel(EntryLabel6, sample, QStringLiteral("滴定体积"), 15, 70);
-    createEdit(EntryEdit6, sample, 120, 65, 12);
-    createButton(CalcButton, sample, QStringLiteral("计 算"), 125, 100,
-                 [this] { Exp3CalcClick(); });
+    createSampleGroup(QStringLiteral("明矾的称量及滴定体积"), 180, [this] { Exp3CalcClick(); });
 
     showResultBox();
     showPanelButtons([this] { Exp3NextStudentClick(); }, [this] { Exp3CloseClick(); });

@@ -30,24 +30,11 @@ void TForm1::N5Click() {
     openPanel(QStringLiteral("无汞盐法测矿石中的全铁"));
     ShowStandardIndicator();
 
-    toolkit::GroupBox *dichromate =
-        createGroup(EntryGroup1, QStringLiteral("重铬酸钾的称量"), 5, 10, 200, 85);
-    createLabel(EntryLabel1, dichromate, QStringLiteral("初始质量"), 20, 20);
-    createEdit(EntryEdit1, dichromate, 100, 15, 1, true);
-    createLabel(EntryLabel2, dichromate, QStringLiteral("终了质量"), 20, 55);
     // There is no standardisation: the second mass hands the focus straight
     // to the ore.
-    createEdit(EntryEdit2, dichromate, 100, 50, 3);
+    createWeighingGroup(QStringLiteral("重铬酸钾的称量"), 3);
 
-    toolkit::GroupBox *ore =
-        createGroup(EntryGroup3, QStringLiteral("矿样的称量及滴定体积"), 5, 150, 200, 130);
-    createLabel(EntryLabel4, ore, QStringLiteral("初始质量"), 15, 20);
-    createEdit(EntryEdit4, ore, 120, 15, 8);
-    createLabel(EntryLabel5, ore, QStringLiteral("终了质量"), 15, 45);
-    createEdit(EntryEdit5, ore, 120, 40, 10);
-    createLabel(EntryLabel6, ore, QStringLiteral("滴定体积"), 15, 70);
-    createEdit(EntryEdit6, ore, 120, 65, 12);
-    createButton(CalcButton, ore, QStringLiteral("计 算"), 125, 100, [this] { Exp4CalcClick(); });
+    createSampleGroup(QStringLiteral("矿样的称量及滴定体积"), 150, [this] { Exp4CalcClick(); });
 
     showResultBox();
     showPanelButtons([this] { Exp4NextStudentClick(); }, [this] { Exp4CloseClick(); });

@@ -51,16 +51,7 @@ void TForm1::N6Click() {
     createButton(FinishButton, oxalate, QStringLiteral("完 成"), 125, 110,
                  [this] { Exp5FinishClick(); });
 
-    toolkit::GroupBox *dolomite =
-        createGroup(EntryGroup3, QStringLiteral("白云石的称量及滴定体积"), 5, 180, 200, 130);
-    createLabel(EntryLabel4, dolomite, QStringLiteral("初始质量"), 15, 20);
-    createEdit(EntryEdit4, dolomite, 120, 15, 8);
-    createLabel(EntryLabel5, dolomite, QStringLiteral("终了质量"), 15, 45);
-    createEdit(EntryEdit5, dolomite, 120, 40, 10);
-    createLabel(EntryLabel6, dolomite, QStringLiteral("滴定体积"), 15, 70);
-    createEdit(EntryEdit6, dolomite, 120, 65, 12);
-    createButton(CalcButton, dolomite, QStringLiteral("计 算"), 125, 100,
-                 [this] { Exp5CalcClick(); });
+    createSampleGroup(QStringLiteral("白云石的称量及滴定体积"), 180, [this] { Exp5CalcClick(); });
 
     showResultBox();
     showPanelButtons([this] { Exp5NextStudentClick(); }, [this] { Exp5CloseClick(); });
