@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "entry/readingrules.h"
+#include "toolkit/dialogs.h"
 
 namespace app {
 
@@ -145,6 +146,16 @@ void TForm1::startNextSample() {
     leaveNextSampleMode();
     EntryEdit4->setFocus();
     ResultBox->setShowHint(false);
+}
+
+void TForm1::refuseEmptySample(const QString &message) {
+    toolkit::ShowMessage(message);
+    EntryEdit4->setText(QString());
+    EntryEdit5->setText(QString());
+    MassCOk = false;
+    MassDOk = false;
+    MassCDOk = false;
+    EntryEdit4->setFocus();
 }
 
 } // namespace app

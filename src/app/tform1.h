@@ -129,6 +129,9 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // The next sample of experiments 3 to 5: only the sample's three fields
     // are emptied, the standard solution's readings stay.
     void startNextSample();
+    // Equal sample readings of experiments 3 to 5: the message, both sample
+    // masses emptied and cleared, the focus on the first of them.
+    void refuseEmptySample(const QString &message);
 
     // Experiment 5: the permanganate standardisation, entered in groups.
   public:

@@ -83,13 +83,7 @@ void TForm1::Exp3CalcClick() {
 
     const Extended sampleMass = Extended(MassC) - Extended(MassD);
     if (sampleMass == 0) {
-        toolkit::ShowMessage(QStringLiteral("错误！样品明矾的质量为零"));
-        EntryEdit4->setText(QString());
-        EntryEdit5->setText(QString());
-        MassCOk = false;
-        MassDOk = false;
-        MassCDOk = false;
-        EntryEdit4->setFocus();
+        refuseEmptySample(QStringLiteral("错误！样品明矾的质量为零"));
         return;
     }
 

@@ -163,13 +163,7 @@ void TForm1::Exp5CalcClick() {
 
     const Extended dolomite = Extended(MassC) - Extended(MassD);
     if (dolomite == 0) {
-        toolkit::ShowMessage(QStringLiteral("错误！样品白云石的质量为零"));
-        EntryEdit4->setText(QString());
-        EntryEdit5->setText(QString());
-        MassCOk = false;
-        MassDOk = false;
-        MassCDOk = false;
-        EntryEdit4->setFocus();
+        refuseEmptySample(QStringLiteral("错误！样品白云石的质量为零"));
         return;
     }
     // A final reading above the initial one is a misread balance, not a
