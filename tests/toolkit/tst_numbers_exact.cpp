@@ -1,8 +1,8 @@
-#include "app/significant.h"
 #include "entry/decimals.h"
 #include "exact_reference.h"
 #include "toolkit/errors.h"
 #include "toolkit/numeric.h"
+#include "toolkit/significant.h"
 
 #include <QTest>
 
@@ -298,22 +298,33 @@ long double randomExtended(Random &random) {
     }
 }
 
+// The value of a decimal digit string with a random exponent that puts it
+// between 1e-12 and 1e12, now and then moved to a neighbour.
+double decimalResult(Random &random, const std::string &digits) {
+    const std::string text =
+        digits + 'e' + std::to_string(uniform(random, -12, 12) - int(digits.size()) + 1);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (value < 1e-12 || value > 1e12)
+        return 1.0;
+    if (chance(random, 0.1))
+        value = std::nextafter(value, chance(random, 0.5) ? 0.0 : 1e300);
+    return value;
+}
+
 double randomResult(Random &random, int n) {
-    std::string text;
     switch (uniform(random, 0, 6)) {
     case 6:
         // Few binary digits after the point: often an exact tie at the cut.
         return std::ldexp(double(2 * uniform(random, 0, 99'999) + 1), -uniform(random, 1, 16));
     case 0:
         // A tie at the cut of n digits, as a decimal text.
-        text = std::to_string(uniform(random, 1, 9)) + qPrintable(digits(random, n - 1)) + '5';
-        break;
+        return decimalResult(random, std::to_string(uniform(random, 1, 9)) +
+                                         qPrintable(digits(random, n - 1)) + '5');
     case 1:
-        text = std::string(n, '9') + std::to_string(uniform(random, 5, 9));
-        break;
+        return decimalResult(random, std::string(n, '9') + std::to_string(uniform(random, 5, 9)));
     case 2:
-        text = "1";
-        break;
+        return decimalResult(random, "1");
     default: {
         // Log-uniform over the whole range.
         const double value =
@@ -322,14 +333,6 @@ double randomResult(Random &random, int n) {
                                    : value;
     }
     }
-    text += 'e' + std::to_string(uniform(random, -12, 12) - int(text.size()) + 1);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    if (value < 1e-12 || value > 1e12)
-        return 1.0;
-    if (chance(random, 0.1))
-        value = std::nextafter(value, chance(random, 0.5) ? 0.0 : 1e300);
-    return value;
 }
 
 QString describeOutcome(const std::optional<long double> &value) {
@@ -468,7 +471,7 @@ void TestNumbersExact::significantDigitsMatchExactReference() {
         toolkit::setDecimalSeparator(separator);
         for (int digits = 3; digits <= 5; ++digits) {
             const QString actual =
-                textOrError([&] { return app::FormatSignificant(value, digits); });
+                textOrError([&] { return toolkit::FormatSignificant(value, digits); });
             const QString expected = reference::significantText(value, digits, separator);
             if (actual != expected)
                 disagreements.add(
