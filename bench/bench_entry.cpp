@@ -4,8 +4,8 @@
 
 #include "fixture.h"
 
-#include "app/significant.h"
 #include "toolkit/numeric.h"
+#include "toolkit/significant.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ class BenchEntry : public QObject {
     void formatResult() {
         QString text;
         QBENCHMARK {
-            text = app::FormatSignificant(0.0501104, 5);
+            text = toolkit::FormatSignificant(0.0501104, 5);
         }
         QCOMPARE(text, QStringLiteral("0.050110"));
     }

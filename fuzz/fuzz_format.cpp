@@ -1,8 +1,8 @@
-#include "app/significant.h"
 #include "disagreement.h"
 #include "exact_reference.h"
 #include "toolkit/errors.h"
 #include "toolkit/numeric.h"
+#include "toolkit/significant.h"
 
 #include <cmath>
 #include <cstddef>
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!std::isfinite(value) || value == 0)
             return 0;
         const int n = input[1] % 18 + 1;
-        const QString actual = app::FormatSignificant(value, n);
+        const QString actual = toolkit::FormatSignificant(value, n);
         const QString expected = reference::significantText(value, n, separator);
         if (actual != expected)
             disagree(QStringLiteral("FormatSignificant(%1, %2), separator '%3': %4, expected %5")

@@ -1,5 +1,5 @@
-#include "app/significant.h"
 #include "app/tform1.h"
+#include "toolkit/significant.h"
 
 #include "toolkit/extended.h"
 #include "toolkit/numeric.h"
@@ -18,7 +18,7 @@ void TForm1::writeReport(const QList<ResultEntry> &entries) {
         for (int i = 0; i < entry.emptyLines; ++i)
             lines.append(QString());
         lines.append(entry.caption);
-        lines.append(ValueIndent + FormatSignificant(entry.value, entry.digits));
+        lines.append(ValueIndent + toolkit::FormatSignificant(entry.value, entry.digits));
     }
     ResultBox->clearLines();
     for (const QString &line : std::as_const(lines))

@@ -1,16 +1,14 @@
-#include "app/significant.h"
+#include "toolkit/significant.h"
 
 #include "toolkit/extended.h"
 #include "toolkit/numeric.h"
 
-namespace app {
+namespace toolkit {
 
 QString FormatSignificant(double value, int n) {
-    using toolkit::Extended;
-
     // Stored as a double before it is judged, so that the logarithm of 0.1 or
     // of 100 is exactly -1 or 2 and meets the ties below.
-    const double b = toolkit::storeDouble(toolkit::log10x(value));
+    const double b = storeDouble(log10x(value));
 
     // The ties go to even on purpose: 100 and 0.1 get one decimal more than
     // the rest of their decade (100.00, 0.10000), as the report always had.
@@ -18,12 +16,12 @@ QString FormatSignificant(double value, int n) {
     int decimals = 0;
     if (b > 0) {
         precision = n;
-        decimals = n - static_cast<int>(toolkit::roundHalfEven(Extended(b) + 0.5L));
+        decimals = n - static_cast<int>(roundHalfEven(Extended(b) + 0.5L));
     } else {
-        precision = n - static_cast<int>(toolkit::roundHalfEven(Extended(b) - 0.5L));
+        precision = n - static_cast<int>(roundHalfEven(Extended(b) - 0.5L));
         decimals = precision - 1;
     }
-    return toolkit::FloatToStrF(value, precision, decimals);
+    return FloatToStrF(value, precision, decimals);
 }
 
-} // namespace app
+} // namespace toolkit

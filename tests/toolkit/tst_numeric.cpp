@@ -1,7 +1,7 @@
-#include "app/significant.h"
 #include "toolkit/errors.h"
 #include "toolkit/extended.h"
 #include "toolkit/numeric.h"
+#include "toolkit/significant.h"
 
 #include <QLocale>
 #include <QTest>
@@ -328,7 +328,7 @@ void TestNumeric::formatsSignificantDigits() {
     QFETCH(QString, expected);
 
     toolkit::setDecimalSeparator(separator);
-    QCOMPARE(app::FormatSignificant(value, n), expected);
+    QCOMPARE(toolkit::FormatSignificant(value, n), expected);
 }
 
 void TestNumeric::significantDigitsRefuseNonPositive_data() {
@@ -343,7 +343,7 @@ void TestNumeric::significantDigitsRefuseNonPositive() {
     QFETCH(double, value);
     QFETCH(QString, message);
 
-    QCOMPARE(floatErrorOf([&] { app::FormatSignificant(value, 4); }), message);
+    QCOMPARE(floatErrorOf([&] { toolkit::FormatSignificant(value, 4); }), message);
 }
 
 void TestNumeric::storesDouble_data() {

@@ -1,0 +1,27 @@
+#include "experiments/outcome.h"
+
+#include "toolkit/extended.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+QString relativeErrorFigure(double result, double standard) {
+    using toolkit::Extended;
+    // Parts per thousand, formed in extended precision from the two doubles.
+    const Extended error = (toolkit::divide(Extended(result), Extended(standard)) - 1) * 1000;
+    return toolkit::FloatToStrF(error, 3, 2);
+}
+
+QString errorText(const Results &results) {
+    if (results.errors.isEmpty())
+        return QStringLiteral("无标准值可以计算相对误差");
+    QString text;
+    for (const ErrorFigure &figure : results.errors) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\r');
+        text += figure.caption + relativeErrorFigure(figure.result, figure.standard);
+    }
+    return text;
+}
+
+} // namespace experiments
