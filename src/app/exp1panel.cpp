@@ -1,25 +1,10 @@
-// Experiment 1: sodium hydroxide by neutralisation. Sodium carbonate is
-// weighed by difference, hydrochloric acid is standardised against it, and
-// the sodium hydroxide solution is titrated with the acid.
+// Experiment 1's panel: sodium hydroxide by neutralisation.
 
 #include "app/tform1.h"
 
-#include "toolkit/dialogs.h"
-#include "toolkit/extended.h"
+#include "experiments/exp1.h"
 
 namespace app {
-
-namespace {
-
-using toolkit::Extended;
-
-// Molar mass of sodium carbonate, 105.99 g/mol, times the 0.2500 L flask.
-constexpr Extended CarbonateMolesDivisor = 26.4975L;
-// Each aliquot is 25.00 mL; each carbonate ion takes up two protons.
-constexpr Extended AliquotVolume = 25;
-constexpr Extended ProtonsPerCarbonate = 2;
-
-} // namespace
 
 void TForm1::N2Click() {
     openPanel(QStringLiteral("中和法测定氢氧化钠浓度"));
@@ -43,40 +28,7 @@ void TForm1::N2Click() {
 }
 
 void TForm1::Exp1CalcClick() {
-    if (!MassABOk) {
-        toolkit::ShowMessage(QStringLiteral("碳酸钠称量输入错误！"));
-        EntryEdit1->setFocus();
-        return;
-    }
-    if (!VolumeAOk) {
-        toolkit::ShowMessage(QStringLiteral("标定体积输入错误！"));
-        EntryEdit3->setFocus();
-        return;
-    }
-    if (!VolumeBOk) {
-        toolkit::ShowMessage(QStringLiteral("滴定体积输入错误！"));
-        EntryEdit4->setFocus();
-        return;
-    }
-    // The final reading must lie below the initial one: no carbonate taken
-    // gives no concentration to report.
-    if (!(Extended(MassA) - Extended(MassB) > 0)) {
-        toolkit::ShowMessage(QStringLiteral("碳酸钠称量输入错误！"));
-        EntryEdit1->setFocus();
-        return;
-    }
-
-    const double c1 = toolkit::storeDouble(
-        toolkit::divide(Extended(MassA) - Extended(MassB), CarbonateMolesDivisor));
-    const double c2 = toolkit::storeDouble(
-        toolkit::divide(Extended(c1) * AliquotVolume * ProtonsPerCarbonate, Extended(VolumeA)));
-    const double c3 =
-        toolkit::storeDouble(toolkit::divide(Extended(c2) * Extended(VolumeB), AliquotVolume));
-
-    writeReport({{QStringLiteral("碳酸钠的浓度(mol/L)"), c1, 5},
-                 {QStringLiteral("盐酸的浓度(mol/L)"), c2, 4},
-                 {QStringLiteral("氢氧化钠的浓度(mol/L)"), c3, 4}});
-    finishReport(resultErrorText(c3));
+    showOutcome(experiments::computeExp1(*this, *this));
 }
 
 void TForm1::Exp1NextStudentClick() {

@@ -1,29 +1,12 @@
-// Experiment 4: total iron in ore by the mercury-free dichromate method. A
-// potassium dichromate standard is weighed by difference, and each ore sample,
-// also weighed by difference, is titrated with it. One student weighs the
-// dichromate once, then enters sample after sample: the compute button turns
-// into a next-sample button after each result.
+// Experiment 4's panel: total iron in ore. One student weighs the dichromate
+// once, then enters sample after sample: the compute button turns into a
+// next-sample button after each result.
 
 #include "app/tform1.h"
 
-#include "toolkit/dialogs.h"
-#include "toolkit/extended.h"
+#include "experiments/exp4.h"
 
 namespace app {
-
-namespace {
-
-using toolkit::Extended;
-
-// Molar mass of potassium dichromate, 294.18 g/mol, times the 0.250 L flask.
-constexpr Extended DichromateMolesDivisor = 73.545L;
-// Each dichromate ion oxidises six iron(II) ions.
-constexpr Extended IronPerDichromate = 6;
-constexpr Extended LitresPerMillilitre = 0.001L;
-constexpr Extended IronMolarMass = 55.85L;
-constexpr Extended Percent = 100;
-
-} // namespace
 
 void TForm1::N5Click() {
     NextSampleMode = false;
@@ -47,54 +30,8 @@ void TForm1::Exp4CalcClick() {
         startNextSample();
         return;
     }
-
-    if (!MassABOk) {
-        toolkit::ShowMessage(QStringLiteral("重铬酸钾称量输入错误！"));
-        EntryEdit1->setFocus();
-        return;
-    }
-    if (!MassCDOk) {
-        toolkit::ShowMessage(QStringLiteral("矿样称量输入错误！"));
-        EntryEdit4->setFocus();
-        return;
-    }
-    if (!VolumeBOk) {
-        toolkit::ShowMessage(QStringLiteral("测定体积输入错误！"));
-        EntryEdit6->setFocus();
-        return;
-    }
-
-    const Extended dichromateMass = Extended(MassA) - Extended(MassB);
-    const double c = toolkit::storeDouble(toolkit::divide(dichromateMass, DichromateMolesDivisor));
-    const double ironMass = toolkit::storeDouble(
-        IronPerDichromate * Extended(c) * Extended(VolumeB) * LitresPerMillilitre * IronMolarMass);
-
-    const Extended sampleMass = Extended(MassC) - Extended(MassD);
-    if (sampleMass == 0) {
-        refuseEmptySample(QStringLiteral("错误！矿样的质量为零"));
-        return;
-    }
-
-    // A result that is not above zero cannot be reported; the weighing that
-    // makes it so is sent back before anything of the report changes.
-    if (!(dichromateMass > 0)) {
-        toolkit::ShowMessage(QStringLiteral("重铬酸钾称量输入错误！"));
-        EntryEdit1->setFocus();
-        return;
-    }
-    if (sampleMass < 0) {
-        toolkit::ShowMessage(QStringLiteral("矿样称量输入错误！"));
-        EntryEdit4->setFocus();
-        return;
-    }
-
-    const double iron =
-        toolkit::storeDouble(toolkit::divide(Extended(ironMass), sampleMass) * Percent);
-
-    writeReport({{QStringLiteral("重铬酸钾的浓度(mol/L)"), c, 4},
-                 {QStringLiteral("铁的百分含量(%)"), iron, 4, 2}});
-    finishReport(resultErrorText(iron));
-    enterNextSampleMode();
+    if (showOutcome(experiments::computeExp4(*this, *this)))
+        enterNextSampleMode();
 }
 
 void TForm1::Exp4NextStudentClick() {

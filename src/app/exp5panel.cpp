@@ -1,35 +1,11 @@
-// Experiment 5: calcium in dolomite by permanganate, reported as calcium
-// oxide. The permanganate solution is standardised against oxalate in one or
-// more groups; the mean of their concentrations serves every dolomite sample
-// of the student.
+// Experiment 5's panel: calcium in dolomite by permanganate, with the
+// standardisation entered in groups.
 
 #include "app/tform1.h"
 
-#include "toolkit/dialogs.h"
-#include "toolkit/extended.h"
+#include "experiments/exp5.h"
 
 namespace app {
-
-namespace {
-
-using toolkit::Extended;
-
-// Molar masses in g/mol: the oxalate weighed for the standardisation, and
-// calcium oxide.
-constexpr Extended OxalateMolarMass = 134;
-constexpr Extended CalciumOxideMolarMass = 56.08L;
-// Two permanganate ions oxidise five oxalate ions, and so account for five
-// calcium ions precipitated as oxalate.
-constexpr Extended PermanganateIons = 2;
-constexpr Extended OxalateIons = 5;
-constexpr Extended LitresPerMillilitre = 0.001L;
-constexpr Extended Percent = 100;
-
-// Shown both for a weighing left incomplete and for one that cannot be right.
-const QString OxalateWeighingMessage = QStringLiteral("草酸称量输入错误！");
-const QString DolomiteWeighingMessage = QStringLiteral("白云石称量输入错误！");
-
-} // namespace
 
 void TForm1::N6Click() {
     NextSampleMode = false;
@@ -57,46 +33,28 @@ void TForm1::N6Click() {
     showPanelButtons([this] { Exp5NextStudentClick(); }, [this] { Exp5CloseClick(); });
 }
 
-bool TForm1::exp5OxalateTaken() {
-    // A group whose final reading is not below its initial one has no
-    // concentration; it must not enter the mean.
-    if (Extended(MassA) - Extended(MassB) > 0)
-        return true;
-    toolkit::ShowMessage(OxalateWeighingMessage);
-    EntryEdit1->setFocus();
-    return false;
+experiments::Standardisation TForm1::standardisation() const {
+    return {ConcentrationSum, GroupCount, StandardizationDone};
 }
 
-void TForm1::exp5AddGroup() {
-    const Extended permanganateMoles = toolkit::divide(
-        toolkit::divide((Extended(MassA) - Extended(MassB)) * PermanganateIons, OxalateMolarMass),
-        OxalateIons);
-    const double c = toolkit::storeDouble(
-        toolkit::divide(permanganateMoles, LitresPerMillilitre * Extended(VolumeA)));
-    // Both values are formed before either is kept, so that a group whose
-    // arithmetic fails is not half counted.
-    const double sum = toolkit::storeDouble(Extended(ConcentrationSum) + Extended(c));
-    GroupCount += 1;
-    ConcentrationSum = sum;
-    // Each group shows its own concentration, never the mean.
-    writeReport({{QStringLiteral("高锰酸钾的浓度(mol/L)"), c, 4, 3}});
+bool TForm1::exp5AddGroup(const experiments::Outcome<experiments::GroupResult> &outcome) {
+    if (const auto *refusal = std::get_if<experiments::Refusal>(&outcome)) {
+        showRefusal(*refusal);
+        return false;
+    }
+    const auto &group = std::get<experiments::GroupResult>(outcome);
+    GroupCount = group.after.GroupCount;
+    ConcentrationSum = group.after.ConcentrationSum;
+    // Each group shows its own concentration, never the mean. A value that
+    // cannot be shown leaves the group counted and the standardisation open.
+    writeReport({group.entry});
+    StandardizationDone = group.after.StandardizationDone;
+    return true;
 }
 
 void TForm1::Exp5NextGroupClick() {
-    if (!MassABOk) {
-        toolkit::ShowMessage(OxalateWeighingMessage);
-        EntryEdit1->setFocus();
+    if (!exp5AddGroup(experiments::exp5NextGroup(*this, standardisation())))
         return;
-    }
-    if (!VolumeAOk) {
-        toolkit::ShowMessage(QStringLiteral("标定体积输入错误！"));
-        EntryEdit3->setFocus();
-        return;
-    }
-    if (!exp5OxalateTaken())
-        return;
-
-    exp5AddGroup();
 
     MassAOk = false;
     MassBOk = false;
@@ -109,16 +67,8 @@ void TForm1::Exp5NextGroupClick() {
 }
 
 void TForm1::Exp5FinishClick() {
-    if (!MassABOk || !VolumeAOk) {
-        toolkit::ShowMessage(QStringLiteral("数据输入还未完成！"));
-        EntryEdit1->setFocus();
+    if (!exp5AddGroup(experiments::exp5Finish(*this, standardisation())))
         return;
-    }
-    if (!exp5OxalateTaken())
-        return;
-
-    exp5AddGroup();
-    StandardizationDone = true;
 
     EntryEdit1->setText(QString());
     EntryEdit2->setText(QString());
@@ -137,49 +87,8 @@ void TForm1::Exp5CalcClick() {
         startNextSample();
         return;
     }
-
-    if (!StandardizationDone) {
-        toolkit::ShowMessage(QStringLiteral("标定高锰酸钾数据输入错误！"));
-        EntryEdit1->setFocus();
-        return;
-    }
-    if (!MassCDOk) {
-        toolkit::ShowMessage(DolomiteWeighingMessage);
-        EntryEdit4->setFocus();
-        return;
-    }
-    if (!VolumeBOk) {
-        toolkit::ShowMessage(QStringLiteral("测定体积输入错误！"));
-        EntryEdit6->setFocus();
-        return;
-    }
-
-    const double mean =
-        toolkit::storeDouble(toolkit::divide(Extended(ConcentrationSum), Extended(GroupCount)));
-    const double n = toolkit::storeDouble(
-        toolkit::divide(Extended(mean) * OxalateIons * Extended(VolumeB) * LitresPerMillilitre,
-                        PermanganateIons) *
-        CalciumOxideMolarMass);
-
-    const Extended dolomite = Extended(MassC) - Extended(MassD);
-    if (dolomite == 0) {
-        refuseEmptySample(QStringLiteral("错误！样品白云石的质量为零"));
-        return;
-    }
-    // A final reading above the initial one is a misread balance, not a
-    // negative content.
-    if (dolomite < 0) {
-        toolkit::ShowMessage(DolomiteWeighingMessage);
-        EntryEdit4->setFocus();
-        return;
-    }
-
-    const double w = toolkit::storeDouble(toolkit::divide(Extended(n), dolomite) * Percent);
-
-    writeReport({{QStringLiteral("高锰酸钾浓度的平均值(mol/L)"), mean, 4},
-                 {QStringLiteral("氧化钙的百分含量(%)"), w, 4, 2}});
-    finishReport(resultErrorText(w));
-    enterNextSampleMode();
+    if (showOutcome(experiments::computeExp5(*this, standardisation(), *this)))
+        enterNextSampleMode();
 }
 
 void TForm1::Exp5NextStudentClick() {

@@ -1,28 +1,10 @@
-// Experiment 6: nickel in steel by dimethylglyoxime. The steel sample is
-// weighed by difference; the nickel is precipitated as its dimethylglyoximate
-// and weighed in a crucible, empty and with the dried precipitate.
+// Experiment 6's panel: nickel in steel by dimethylglyoxime.
 
 #include "app/tform1.h"
 
-#include "toolkit/dialogs.h"
-#include "toolkit/extended.h"
+#include "experiments/exp6.h"
 
 namespace app {
-
-namespace {
-
-using toolkit::Extended;
-
-// Molar masses in g/mol: nickel dimethylglyoximate and nickel.
-constexpr Extended NickelDimethylglyoximateMolarMass = 288.92L;
-constexpr Extended NickelMolarMass = 58.69L;
-constexpr Extended Percent = 100;
-
-// Shown both for a weighing left incomplete and for one that cannot be right.
-const QString SteelWeighingMessage = QStringLiteral("钢样称量输入错误！");
-const QString CrucibleWeighingMessage = QStringLiteral("坩埚及沉淀称量输入错误！");
-
-} // namespace
 
 void TForm1::N7Click() {
     NextSampleMode = false;
@@ -65,50 +47,8 @@ void TForm1::Exp6CalcClick() {
         return;
     }
 
-    if (!MassABOk) {
-        toolkit::ShowMessage(SteelWeighingMessage);
-        EntryEdit1->setFocus();
-        return;
-    }
-    if (!MassCDOk) {
-        toolkit::ShowMessage(CrucibleWeighingMessage);
-        EntryEdit4->setFocus();
-        return;
-    }
-
-    const double nickel = toolkit::storeDouble(
-        toolkit::divide(Extended(MassD) - Extended(MassC), NickelDimethylglyoximateMolarMass) *
-        NickelMolarMass);
-
-    const Extended steel = Extended(MassA) - Extended(MassB);
-    if (steel == 0) {
-        toolkit::ShowMessage(QStringLiteral("错误！样品的质量为零"));
-        EntryEdit1->setText(QString());
-        EntryEdit2->setText(QString());
-        MassAOk = false;
-        MassBOk = false;
-        MassABOk = false;
-        EntryEdit1->setFocus();
-        return;
-    }
-    // A content is reported only for steel taken from the balance and
-    // precipitate found in the crucible; anything else is a misread balance.
-    if (steel < 0) {
-        toolkit::ShowMessage(SteelWeighingMessage);
-        EntryEdit1->setFocus();
-        return;
-    }
-    if (!(Extended(MassD) - Extended(MassC) > 0)) {
-        toolkit::ShowMessage(CrucibleWeighingMessage);
-        EntryEdit4->setFocus();
-        return;
-    }
-
-    const double w = toolkit::storeDouble(toolkit::divide(Extended(nickel), steel) * Percent);
-
-    writeReport({{QStringLiteral("镍的百分含量(%)"), w, 4, 3}});
-    finishReport(resultErrorText(w));
-    enterNextSampleMode();
+    if (showOutcome(experiments::computeExp6(*this, *this)))
+        enterNextSampleMode();
 }
 
 void TForm1::Exp6NextStudentClick() {

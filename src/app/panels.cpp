@@ -77,6 +77,10 @@ toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent
     edit->setFontCharset(toolkit::DefaultCharset);
     edit->setFontHeight(EditFontHeight);
     entry::bindRule(*this, *this, row);
+    for (int number = 1; number <= 6; ++number) {
+        if (entryEdit(number) == edit)
+            BoundRow[number] = row;
+    }
     return edit;
 }
 
@@ -146,16 +150,6 @@ void TForm1::startNextSample() {
     leaveNextSampleMode();
     EntryEdit4->setFocus();
     ResultBox->setShowHint(false);
-}
-
-void TForm1::refuseEmptySample(const QString &message) {
-    toolkit::ShowMessage(message);
-    EntryEdit4->setText(QString());
-    EntryEdit5->setText(QString());
-    MassCOk = false;
-    MassDOk = false;
-    MassCDOk = false;
-    EntryEdit4->setFocus();
 }
 
 } // namespace app

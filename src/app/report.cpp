@@ -1,8 +1,8 @@
 #include "app/tform1.h"
 #include "toolkit/significant.h"
 
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
+#include "entry/readingrules.h"
+#include "toolkit/dialogs.h"
 
 namespace app {
 
@@ -12,9 +12,9 @@ const QString ValueIndent = QStringLiteral("    ");
 
 } // namespace
 
-void TForm1::writeReport(const QList<ResultEntry> &entries) {
+void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
     QStringList lines;
-    for (const ResultEntry &entry : entries) {
+    for (const experiments::ReportEntry &entry : entries) {
         for (int i = 0; i < entry.emptyLines; ++i)
             lines.append(QString());
         lines.append(entry.caption);
@@ -26,26 +26,38 @@ void TForm1::writeReport(const QList<ResultEntry> &entries) {
 }
 
 QString TForm1::relativeErrorText(const QString &caption, double result, double standard) const {
-    using toolkit::Extended;
-    // Parts per thousand, formed in extended precision from the two doubles.
-    const Extended error = (toolkit::divide(Extended(result), Extended(standard)) - 1) * 1000;
-    return caption + toolkit::FloatToStrF(error, 3, 2);
-}
-
-QString TForm1::noStandardText() {
-    return QStringLiteral("无标准值可以计算相对误差");
-}
-
-QString TForm1::resultErrorText(double result) const {
-    return Standard1Set
-               ? relativeErrorText(QStringLiteral("结果相对误差千分之："), result, Standard1)
-               : noStandardText();
+    return caption + experiments::relativeErrorFigure(result, standard);
 }
 
 void TForm1::finishReport(const QString &errorText) {
     ErrorText = errorText;
     ResultBox->setHint(ErrorText);
     Button2->setEnabled(true);
+}
+
+bool TForm1::showOutcome(const experiments::Outcome<experiments::Results> &outcome) {
+    if (const auto *refusal = std::get_if<experiments::Refusal>(&outcome)) {
+        showRefusal(*refusal);
+        return false;
+    }
+    const auto &results = std::get<experiments::Results>(outcome);
+    writeReport(results.entries);
+    // The hint is formed after the report is written, as it always was.
+    finishReport(experiments::errorText(results));
+    return true;
+}
+
+void TForm1::showRefusal(const experiments::Refusal &refusal) {
+    toolkit::ShowMessage(refusal.message);
+    for (const int field : refusal.emptied)
+        entryEdit(field)->setText(QString());
+    for (const int field : refusal.emptied) {
+        const entry::RuleRow &row = entry::ruleRow(BoundRow[field]);
+        this->*row.complete = false;
+        if (row.pairComplete)
+            this->*row.pairComplete = false;
+    }
+    entryEdit(refusal.focus)->setFocus();
 }
 
 } // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "entry/entrystate.h"
+#include "experiments/exp5.h"
+#include "experiments/outcome.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 
@@ -78,9 +80,6 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
 
     // The relative error in parts per thousand after its caption.
     QString relativeErrorText(const QString &caption, double result, double standard) const;
-    // The error text of a single result measured against Standard1.
-    QString resultErrorText(double result) const;
-    static QString noStandardText();
 
   private:
     void createMenu();
@@ -114,14 +113,16 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
 
     // The result report: entries formatted first, so that a value that
     // cannot be formatted leaves the box as it was.
-    struct ResultEntry {
-        QString caption;
-        double value;
-        int digits;
-        int emptyLines = 1;
-    };
-    void writeReport(const QList<ResultEntry> &entries);
+    void writeReport(const QList<experiments::ReportEntry> &entries);
     void finishReport(const QString &errorText);
+    // What a computation returned: the report and its hint, or the refusal.
+    // Tells whether there was a result.
+    bool showOutcome(const experiments::Outcome<experiments::Results> &outcome);
+    // A refusal: its message, the fields it empties emptied and their flags
+    // cleared, the focus on its field.
+    void showRefusal(const experiments::Refusal &refusal);
+    // The rule row bound to each entry edit by the open panel (0: none).
+    int BoundRow[7] = {};
     // The compute button of experiments 3 to 6 turns into a next-sample
     // button after a result, and back when the next sample starts.
     void enterNextSampleMode();
@@ -129,9 +130,6 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // The next sample of experiments 3 to 5: only the sample's three fields
     // are emptied, the standard solution's readings stay.
     void startNextSample();
-    // Equal sample readings of experiments 3 to 5: the message, both sample
-    // masses emptied and cleared, the focus on the first of them.
-    void refuseEmptySample(const QString &message);
 
     // Experiment 5: the permanganate standardisation, entered in groups.
   public:
@@ -140,10 +138,10 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     double ConcentrationSum = 0;
 
   private:
-    // Refuses a group whose oxalate was not taken from the balance.
-    bool exp5OxalateTaken();
-    // Counts the group in the fields and reports its concentration.
-    void exp5AddGroup();
+    experiments::Standardisation standardisation() const;
+    // Counts the group the computation returned and reports its
+    // concentration; or shows its refusal. Tells whether it was counted.
+    bool exp5AddGroup(const experiments::Outcome<experiments::GroupResult> &outcome);
 };
 
 } // namespace app

@@ -3,10 +3,15 @@
 namespace entry {
 
 void EntryState::ResetEntryFlags() {
-    MassAOk = MassBOk = MassABOk = false;
-    MassCOk = MassDOk = MassCDOk = false;
-    VolumeAOk = VolumeBOk = VolumeCOk = VolumeDOk = false;
+    Readings::ResetEntryFlags();
     StandardizationDone = false;
+}
+
+toolkit::Edit *EntryState::entryEdit(int number) const {
+    const QPointer<toolkit::Edit> edits[] = {EntryEdit1, EntryEdit2, EntryEdit3,
+                                             EntryEdit4, EntryEdit5, EntryEdit6};
+    Q_ASSERT(number >= 1 && number <= 6);
+    return edits[number - 1];
 }
 
 QString EntryState::slotName(const QObject *control) const {

@@ -1,22 +1,14 @@
 #include "entry/readingrules.h"
 
+#include "entry/readingcheck.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
 #include "toolkit/form.h"
-#include "toolkit/numeric.h"
 
 namespace entry {
 
 namespace {
 
-using toolkit::Extended;
 using S = EntryState;
-
-// A reading below its threshold is refused on leaving. Both are extended
-// values compared with the double reading, so the texts 0.0001 and 0.01 pass.
-constexpr Extended MassThreshold = 0.0001L;
-constexpr Extended VolumeThreshold = 0.01L;
 
 QWidget *edit2(const S &s) {
     return s.EntryEdit2;
@@ -62,10 +54,6 @@ const RuleRow Rows[RuleRowCount] = {
     {12, &S::EntryEdit6, &S::VolumeB, &S::VolumeBOk, V, calcButton, nullptr, nullptr, nullptr},
 };
 
-int decimalsOf(ReadingKind kind) {
-    return kind == M ? 4 : 2;
-}
-
 // Every step reads the field afresh: a focus move or a text change inside
 // the rule runs other rules, this one included, before it returns.
 void changeRule(toolkit::Form &form, S &s, const RuleRow &row) {
@@ -79,19 +67,17 @@ void changeRule(toolkit::Form &form, S &s, const RuleRow &row) {
     if (edit->text().isEmpty())
         return;
 
-    Extended value;
-    try {
-        value = toolkit::StrToFloat(edit->text());
-    } catch (const toolkit::ConvertError &) {
-        toolkit::ShowMessage(QStringLiteral("输入错误！"));
+    // A value beyond the double range raises here and leaves the reading as it was.
+    const std::optional<double> value = readingValue(edit->text());
+    if (!value) {
+        toolkit::ShowMessage(notANumberMessage());
         edit->setText(QString());
         edit->setFocus();
         return;
     }
-    // A value beyond the double range raises here and leaves the reading as it was.
-    s.*row.reading = toolkit::storeDouble(value);
+    s.*row.reading = *value;
 
-    if (!HasDecimals(edit->text(), decimalsOf(row.kind)))
+    if (!hasReadingDecimals(edit->text(), row.kind))
         return;
 
     s.*row.complete = true;
@@ -113,17 +99,13 @@ void leaveRule(S &s, const RuleRow &row) {
     if (edit->text().isEmpty())
         return;
 
-    const bool mass = row.kind == M;
     if (!(s.*row.complete)) {
-        toolkit::ShowMessage(mass ? QStringLiteral("小数点后应有四位数字！")
-                                  : QStringLiteral("小数点后应有两位数字！"));
+        toolkit::ShowMessage(decimalsMessage(row.kind));
         edit->setFocus();
         return;
     }
-    const Extended threshold = mass ? MassThreshold : VolumeThreshold;
-    if (Extended(s.*row.reading) < threshold) {
-        toolkit::ShowMessage(mass ? QStringLiteral("质量不能为零！")
-                                  : QStringLiteral("滴定体积不能为零！"));
+    if (belowThreshold(s.*row.reading, row.kind)) {
+        toolkit::ShowMessage(zeroMessage(row.kind));
         edit->setText(QString());
         s.*row.complete = false;
         edit->setFocus();

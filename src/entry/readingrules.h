@@ -8,8 +8,6 @@ class Form;
 
 namespace entry {
 
-enum class ReadingKind { Mass, Volume };
-
 // One row of the rule table: which edit, which reading and flags, and where
 // the focus goes when the reading has its decimals.
 struct RuleRow {

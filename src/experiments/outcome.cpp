@@ -1,4 +1,5 @@
 #include "experiments/outcome.h"
+#include "experiments/steps.h"
 
 #include "toolkit/extended.h"
 #include "toolkit/numeric.h"
@@ -22,6 +23,16 @@ QString errorText(const Results &results) {
         text += figure.caption + relativeErrorFigure(figure.result, figure.standard);
     }
     return text;
+}
+
+QList<ErrorFigure> resultError(double result, const entry::Standards &standards) {
+    if (!standards.Standard1Set)
+        return {};
+    return {{QStringLiteral("结果相对误差千分之："), result, standards.Standard1}};
+}
+
+Refusal emptySample(const QString &message, int firstField) {
+    return {message, firstField, {firstField, firstField + 1}};
 }
 
 } // namespace experiments

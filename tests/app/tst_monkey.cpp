@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 
+#include "entry/decimals.h"
 #include "entry/readingrules.h"
 #include "toolkit/errors.h"
 #include "toolkit/extended.h"
@@ -30,7 +31,7 @@ struct Experiment {
     QList<QList<QPair<int, QString>>> reports;
 };
 
-const QList<Experiment> &experiments() {
+const QList<Experiment> &allExperiments() {
     static const QList<Experiment> all = {
         {"中和法测定氢氧化钠浓度",
          {1, 2, 4, 6, 0, 0},
@@ -207,7 +208,7 @@ class TestMonkey : public QObject {
     }
 
     const Experiment *openExperiment() {
-        for (const Experiment &experiment : experiments()) {
+        for (const Experiment &experiment : allExperiments()) {
             if (form().windowTitle() == app::ProgramTitle + QStringLiteral(" - ") + experiment.name)
                 return &experiment;
         }
@@ -254,8 +255,8 @@ class TestMonkey : public QObject {
             return why;
         // Experiments 1 and 2 neither read nor change next-sample mode, which
         // a panel closed with a result shown leaves set.
-        const bool hasNextSample =
-            experiment->name != experiments()[0].name && experiment->name != experiments()[1].name;
+        const bool hasNextSample = experiment->name != allExperiments()[0].name &&
+                                   experiment->name != allExperiments()[1].name;
         if (hasNextSample &&
             (form().CalcButton->text() == QStringLiteral("下一样品")) != form().NextSampleMode)
             return QStringLiteral("the compute button's caption disagrees with next-sample mode");
@@ -376,9 +377,9 @@ class TestMonkey : public QObject {
         // monkey has stopped testing what it claims to.
         if (seed == DefaultSeed && events >= DefaultEvents) {
             QVERIFY(reached.value(QStringLiteral("standard values screen")) > 0);
-            QVERIFY(reached.value(experiments()[4].name + QStringLiteral(" standardised")) > 0);
-            for (int i = 0; i < experiments().size(); ++i) {
-                const QString name = experiments()[i].name;
+            QVERIFY(reached.value(allExperiments()[4].name + QStringLiteral(" standardised")) > 0);
+            for (int i = 0; i < allExperiments().size(); ++i) {
+                const QString name = allExperiments()[i].name;
                 QVERIFY2(reached.value(name + QStringLiteral(" report")) > 0, qPrintable(name));
                 if (i >= 2)
                     QVERIFY2(reached.value(name + QStringLiteral(" next sample")) > 0,

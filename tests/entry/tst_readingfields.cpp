@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 
+#include "entry/decimals.h"
 #include "entry/readingrules.h"
 #include "toolkit/numeric.h"
 

@@ -1,0 +1,51 @@
+// Experiment 1: sodium hydroxide by neutralisation. Sodium carbonate is
+// weighed by difference, hydrochloric acid is standardised against it, and
+// the sodium hydroxide solution is titrated with the acid.
+
+#include "experiments/exp1.h"
+
+#include "experiments/steps.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+namespace {
+
+using toolkit::Extended;
+
+// Molar mass of sodium carbonate, 105.99 g/mol, times the 0.2500 L flask.
+constexpr Extended CarbonateMolesDivisor = 26.4975L;
+// Each aliquot is 25.00 mL; each carbonate ion takes up two protons.
+constexpr Extended AliquotVolume = 25;
+constexpr Extended ProtonsPerCarbonate = 2;
+
+const QString CarbonateWeighingMessage = QStringLiteral("碳酸钠称量输入错误！");
+
+} // namespace
+
+Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s) {
+    if (!r.MassABOk)
+        return Refusal{CarbonateWeighingMessage, 1, {}};
+    if (!r.VolumeAOk)
+        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
+    if (!r.VolumeBOk)
+        return Refusal{QStringLiteral("滴定体积输入错误！"), 4, {}};
+    // The final reading must lie below the initial one: no carbonate taken
+    // gives no concentration to report.
+    if (!(weighed(r.MassA, r.MassB) > 0))
+        return Refusal{CarbonateWeighingMessage, 1, {}};
+
+    const double c1 =
+        toolkit::storeDouble(toolkit::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
+    const double c2 = toolkit::storeDouble(
+        toolkit::divide(Extended(c1) * AliquotVolume * ProtonsPerCarbonate, Extended(r.VolumeA)));
+    const double c3 =
+        toolkit::storeDouble(toolkit::divide(Extended(c2) * Extended(r.VolumeB), AliquotVolume));
+
+    return Results{{{QStringLiteral("碳酸钠的浓度(mol/L)"), c1, 5},
+                    {QStringLiteral("盐酸的浓度(mol/L)"), c2, 4},
+                    {QStringLiteral("氢氧化钠的浓度(mol/L)"), c3, 4}},
+                   resultError(c3, s)};
+}
+
+} // namespace experiments

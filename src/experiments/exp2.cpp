@@ -1,0 +1,62 @@
+// Experiment 2: calcium and magnesium by EDTA titration. Calcium carbonate
+// is weighed by difference and made up to a standard solution, the EDTA
+// solution is standardised against it, and the sample is titrated once for
+// calcium and magnesium together and once for calcium alone.
+
+#include "experiments/exp2.h"
+
+#include "experiments/steps.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+namespace {
+
+using toolkit::Extended;
+
+// Molar mass of calcium carbonate, 100.09 g/mol, times the 0.250 L flask.
+constexpr Extended CarbonateMolesDivisor = 25.0225L;
+// Every titrated portion is 25.00 mL.
+constexpr Extended AliquotVolume = 25;
+// Molar mass of calcium, g/mol.
+constexpr Extended CalciumMolarMass = 40.08L;
+
+const QString MassMessage = QStringLiteral("碳酸钙称量输入错误！");
+
+} // namespace
+
+Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s) {
+    if (!r.MassABOk)
+        return Refusal{MassMessage, 1, {}};
+    if (!r.VolumeAOk)
+        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
+    if (!r.VolumeCOk)
+        return Refusal{QStringLiteral("总量测定体积输入错误！"), 4, {}};
+    if (!r.VolumeDOk)
+        return Refusal{QStringLiteral("钙量测定体积输入错误！"), 5, {}};
+    // The final reading must lie below the initial one: no carbonate taken
+    // gives no concentration to report.
+    if (!(weighed(r.MassA, r.MassB) > 0))
+        return Refusal{MassMessage, 1, {}};
+
+    const double carbonate =
+        toolkit::storeDouble(toolkit::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
+    const double edta = toolkit::storeDouble(
+        toolkit::divide(Extended(carbonate) * AliquotVolume, Extended(r.VolumeA)));
+    const double total = toolkit::storeDouble(Extended(edta) * Extended(r.VolumeC));
+    const double calcium = toolkit::storeDouble(
+        toolkit::divide(Extended(edta) * Extended(r.VolumeD) * CalciumMolarMass, AliquotVolume));
+
+    Results results{{{QStringLiteral("碳酸钙的浓度(mol/L)"), carbonate, 4},
+                     {QStringLiteral("EDTA 的浓度(mol/L)"), edta, 4},
+                     {QStringLiteral("钙、镁总量(mmol/25.00mL)"), total, 4},
+                     {QStringLiteral("钙含量(mg/mL)"), calcium, 4}},
+                    {}};
+    // Both results are judged or neither: one standard alone gives no error.
+    if (s.Standard1Set && s.Standard2Set)
+        results.errors = {{QStringLiteral("总量相对误差千分之："), total, s.Standard1},
+                          {QStringLiteral("钙量相对误差千分之："), calcium, s.Standard2}};
+    return results;
+}
+
+} // namespace experiments

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "entry/readings.h"
+#include "experiments/outcome.h"
+
+namespace experiments {
+
+// Experiment 2, calcium and magnesium by EDTA: the carbonate and EDTA
+// concentrations, the total and the calcium from the carbonate weighing (MassA,
+// MassB), the standardisation volume (VolumeA), the total volume (VolumeC) and
+// the calcium volume (VolumeD). Both results are judged, or neither.
+Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s);
+
+} // namespace experiments

@@ -1,0 +1,78 @@
+// Experiment 3: aluminium in alum by back titration. A lead nitrate standard
+// is weighed by difference, the EDTA solution is standardised against it, and
+// each alum sample, treated with 50 mL of EDTA, is titrated back with the lead
+// nitrate.
+
+#include "experiments/exp3.h"
+
+#include "experiments/steps.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+namespace {
+
+using toolkit::Extended;
+
+// Molar mass of lead nitrate, 331.21 g/mol, times the 0.250 L flask.
+constexpr Extended LeadNitrateMolesDivisor = 82.8025L;
+// EDTA titrated in the standardisation, and EDTA added to each sample, in mL.
+constexpr Extended StandardisedEdtaVolume = 25;
+constexpr Extended AddedEdtaVolume = 50;
+constexpr Extended MolesPerMillimole = 0.001L;
+constexpr Extended AluminiumMolarMass = 26.98L;
+constexpr Extended Percent = 100;
+
+const QString LeadNitrateWeighingMessage = QStringLiteral("硝酸铅称量输入错误！");
+const QString AlumWeighingMessage = QStringLiteral("明矾称量输入错误！");
+const QString VolumeMessage = QStringLiteral("测定体积输入错误！");
+
+} // namespace
+
+Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s) {
+    // The alum weighing is tested before the standardisation volume.
+    if (!r.MassABOk)
+        return Refusal{LeadNitrateWeighingMessage, 1, {}};
+    if (!r.MassCDOk)
+        return Refusal{AlumWeighingMessage, 4, {}};
+    if (!r.VolumeAOk)
+        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
+    if (!r.VolumeBOk)
+        return Refusal{VolumeMessage, 6, {}};
+
+    const Extended leadNitrateMass = weighed(r.MassA, r.MassB);
+    const double cLeadNitrate =
+        toolkit::storeDouble(toolkit::divide(leadNitrateMass, LeadNitrateMolesDivisor));
+    const double cEdta = toolkit::storeDouble(
+        toolkit::divide(Extended(cLeadNitrate) * Extended(r.VolumeA), StandardisedEdtaVolume));
+    const double aluminiumMass = toolkit::storeDouble(
+        (Extended(cEdta) * AddedEdtaVolume - Extended(cLeadNitrate) * Extended(r.VolumeB)) *
+        MolesPerMillimole * AluminiumMolarMass);
+
+    const Extended sampleMass = weighed(r.MassC, r.MassD);
+    if (sampleMass == 0)
+        return emptySample(QStringLiteral("错误！样品明矾的质量为零"), 4);
+
+    // A result that is not above zero cannot be reported; the reading that
+    // makes it so is sent back before anything of the report changes.
+    if (!(leadNitrateMass > 0))
+        return Refusal{LeadNitrateWeighingMessage, 1, {}};
+    if (sampleMass < 0)
+        return Refusal{AlumWeighingMessage, 4, {}};
+    const double aluminium =
+        toolkit::storeDouble(toolkit::divide(Extended(aluminiumMass), sampleMass) * Percent);
+    // c(EDTA) × 50 is c(Pb(NO3)2) × 2 × VolumeA, so the EDTA left over for the
+    // aluminium is there only while VolumeB stays below twice VolumeA. The
+    // sign is taken from the volumes: where they cancel, the two rounded
+    // products leave a trace of either sign that is no aluminium. The content
+    // itself must still come out above zero to be reported at all.
+    if (!(2 * Extended(r.VolumeA) - Extended(r.VolumeB) > 0) || !(aluminium > 0))
+        return Refusal{VolumeMessage, 6, {}};
+
+    return Results{{{QStringLiteral("硝酸铅的浓度(mol/L)"), cLeadNitrate, 5},
+                    {QStringLiteral("EDTA 的浓度(mol/L)"), cEdta, 4},
+                    {QStringLiteral("铝的百分含量(%)"), aluminium, 3}},
+                   resultError(aluminium, s)};
+}
+
+} // namespace experiments

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "entry/readings.h"
+#include "experiments/outcome.h"
+
+namespace experiments {
+
+// Experiment 3, aluminium in alum by back titration: the lead nitrate and
+// EDTA concentrations and the aluminium content from the lead nitrate weighing
+// (MassA, MassB), the standardisation volume (VolumeA), the alum weighing
+// (MassC, MassD) and the back-titration volume (VolumeB).
+Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s);
+
+} // namespace experiments

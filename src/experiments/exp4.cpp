@@ -1,0 +1,62 @@
+// Experiment 4: total iron in ore by the mercury-free dichromate method. A
+// potassium dichromate standard is weighed by difference, and each ore sample,
+// also weighed by difference, is titrated with it.
+
+#include "experiments/exp4.h"
+
+#include "experiments/steps.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+namespace {
+
+using toolkit::Extended;
+
+// Molar mass of potassium dichromate, 294.18 g/mol, times the 0.250 L flask.
+constexpr Extended DichromateMolesDivisor = 73.545L;
+// Each dichromate ion oxidises six iron(II) ions.
+constexpr Extended IronPerDichromate = 6;
+constexpr Extended LitresPerMillilitre = 0.001L;
+constexpr Extended IronMolarMass = 55.85L;
+constexpr Extended Percent = 100;
+
+const QString DichromateWeighingMessage = QStringLiteral("重铬酸钾称量输入错误！");
+const QString OreWeighingMessage = QStringLiteral("矿样称量输入错误！");
+
+} // namespace
+
+Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s) {
+    if (!r.MassABOk)
+        return Refusal{DichromateWeighingMessage, 1, {}};
+    if (!r.MassCDOk)
+        return Refusal{OreWeighingMessage, 4, {}};
+    if (!r.VolumeBOk)
+        return Refusal{QStringLiteral("测定体积输入错误！"), 6, {}};
+
+    const Extended dichromateMass = weighed(r.MassA, r.MassB);
+    const double c = toolkit::storeDouble(toolkit::divide(dichromateMass, DichromateMolesDivisor));
+    const double ironMass =
+        toolkit::storeDouble(IronPerDichromate * Extended(c) * Extended(r.VolumeB) *
+                             LitresPerMillilitre * IronMolarMass);
+
+    const Extended sampleMass = weighed(r.MassC, r.MassD);
+    if (sampleMass == 0)
+        return emptySample(QStringLiteral("错误！矿样的质量为零"), 4);
+
+    // A result that is not above zero cannot be reported; the weighing that
+    // makes it so is sent back before anything of the report changes.
+    if (!(dichromateMass > 0))
+        return Refusal{DichromateWeighingMessage, 1, {}};
+    if (sampleMass < 0)
+        return Refusal{OreWeighingMessage, 4, {}};
+
+    const double iron =
+        toolkit::storeDouble(toolkit::divide(Extended(ironMass), sampleMass) * Percent);
+
+    return Results{{{QStringLiteral("重铬酸钾的浓度(mol/L)"), c, 4},
+                    {QStringLiteral("铁的百分含量(%)"), iron, 4, 2}},
+                   resultError(iron, s)};
+}
+
+} // namespace experiments

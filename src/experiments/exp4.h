@@ -1,0 +1,13 @@
+#pragma once
+
+#include "entry/readings.h"
+#include "experiments/outcome.h"
+
+namespace experiments {
+
+// Experiment 4, total iron in ore: the dichromate concentration and the iron
+// content from the dichromate weighing (MassA, MassB), the ore weighing
+// (MassC, MassD) and the titration volume (VolumeB).
+Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s);
+
+} // namespace experiments

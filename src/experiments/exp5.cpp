@@ -1,0 +1,101 @@
+// Experiment 5: calcium in dolomite by permanganate, reported as calcium
+// oxide. The permanganate solution is standardised against oxalate in one or
+// more groups; the mean of their concentrations serves every dolomite sample
+// of the student.
+
+#include "experiments/exp5.h"
+
+#include "experiments/steps.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+namespace {
+
+using toolkit::Extended;
+
+// Molar masses in g/mol: the oxalate weighed for the standardisation, and
+// calcium oxide.
+constexpr Extended OxalateMolarMass = 134;
+constexpr Extended CalciumOxideMolarMass = 56.08L;
+// Two permanganate ions oxidise five oxalate ions, and so account for five
+// calcium ions precipitated as oxalate.
+constexpr Extended PermanganateIons = 2;
+constexpr Extended OxalateIons = 5;
+constexpr Extended LitresPerMillilitre = 0.001L;
+constexpr Extended Percent = 100;
+
+// Shown both for a weighing left incomplete and for one that cannot be right.
+const QString OxalateWeighingMessage = QStringLiteral("草酸称量输入错误！");
+const QString DolomiteWeighingMessage = QStringLiteral("白云石称量输入错误！");
+
+// Counts a complete group: its concentration, added to the sum. A group whose
+// final reading is not below its initial one has no concentration; it must
+// not enter the mean.
+Outcome<GroupResult> addGroup(const entry::Readings &r, const Standardisation &st) {
+    if (!(weighed(r.MassA, r.MassB) > 0))
+        return Refusal{OxalateWeighingMessage, 1, {}};
+
+    const Extended permanganateMoles = toolkit::divide(
+        toolkit::divide(weighed(r.MassA, r.MassB) * PermanganateIons, OxalateMolarMass),
+        OxalateIons);
+    const double c = toolkit::storeDouble(
+        toolkit::divide(permanganateMoles, LitresPerMillilitre * Extended(r.VolumeA)));
+    // Both values are formed before either is kept, so that a group whose
+    // arithmetic fails is not half counted.
+    const double sum = toolkit::storeDouble(Extended(st.ConcentrationSum) + Extended(c));
+    return GroupResult{{sum, st.GroupCount + 1, st.StandardizationDone},
+                       {QStringLiteral("高锰酸钾的浓度(mol/L)"), c, 4, 3}};
+}
+
+} // namespace
+
+Outcome<GroupResult> exp5NextGroup(const entry::Readings &r, const Standardisation &st) {
+    if (!r.MassABOk)
+        return Refusal{OxalateWeighingMessage, 1, {}};
+    if (!r.VolumeAOk)
+        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
+    return addGroup(r, st);
+}
+
+Outcome<GroupResult> exp5Finish(const entry::Readings &r, const Standardisation &st) {
+    if (!r.MassABOk || !r.VolumeAOk)
+        return Refusal{QStringLiteral("数据输入还未完成！"), 1, {}};
+    Outcome<GroupResult> outcome = addGroup(r, st);
+    if (auto *group = std::get_if<GroupResult>(&outcome))
+        group->after.StandardizationDone = true;
+    return outcome;
+}
+
+Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st,
+                             const entry::Standards &s) {
+    if (!st.StandardizationDone)
+        return Refusal{QStringLiteral("标定高锰酸钾数据输入错误！"), 1, {}};
+    if (!r.MassCDOk)
+        return Refusal{DolomiteWeighingMessage, 4, {}};
+    if (!r.VolumeBOk)
+        return Refusal{QStringLiteral("测定体积输入错误！"), 6, {}};
+
+    const double mean = toolkit::storeDouble(
+        toolkit::divide(Extended(st.ConcentrationSum), Extended(st.GroupCount)));
+    const double n = toolkit::storeDouble(
+        toolkit::divide(Extended(mean) * OxalateIons * Extended(r.VolumeB) * LitresPerMillilitre,
+                        PermanganateIons) *
+        CalciumOxideMolarMass);
+
+    const Extended dolomite = weighed(r.MassC, r.MassD);
+    if (dolomite == 0)
+        return emptySample(QStringLiteral("错误！样品白云石的质量为零"), 4);
+    // A final reading above the initial one is a misread balance, not a
+    // negative content.
+    if (dolomite < 0)
+        return Refusal{DolomiteWeighingMessage, 4, {}};
+
+    const double w = toolkit::storeDouble(toolkit::divide(Extended(n), dolomite) * Percent);
+
+    return Results{{{QStringLiteral("高锰酸钾浓度的平均值(mol/L)"), mean, 4},
+                    {QStringLiteral("氧化钙的百分含量(%)"), w, 4, 2}},
+                   resultError(w, s)};
+}
+
+} // namespace experiments

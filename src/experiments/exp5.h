@@ -1,0 +1,36 @@
+#pragma once
+
+#include "entry/readings.h"
+#include "experiments/outcome.h"
+
+namespace experiments {
+
+// Experiment 5, calcium in dolomite by permanganate. The permanganate is
+// standardised in groups (oxalate weighing MassA, MassB and volume VolumeA);
+// the mean of their concentrations serves every dolomite sample (MassC, MassD,
+// volume VolumeB).
+
+// The standardisation so far: the sum of the groups' concentrations in mol/L,
+// how many groups, and whether it is finished.
+struct Standardisation {
+    double ConcentrationSum = 0;
+    int GroupCount = 0;
+    bool StandardizationDone = false;
+};
+
+// A group counted: the standardisation after it, and the group's own
+// concentration entry (never the mean).
+struct GroupResult {
+    Standardisation after;
+    ReportEntry entry;
+};
+
+// The next group button: the group is counted and the standardisation goes on.
+Outcome<GroupResult> exp5NextGroup(const entry::Readings &r, const Standardisation &st);
+// The finish button: the group is counted and the standardisation is done.
+Outcome<GroupResult> exp5Finish(const entry::Readings &r, const Standardisation &st);
+// The compute button: the mean concentration and the calcium oxide content.
+Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st,
+                             const entry::Standards &s);
+
+} // namespace experiments

@@ -1,0 +1,53 @@
+// Experiment 6: nickel in steel by dimethylglyoxime. The steel sample is
+// weighed by difference; the nickel is precipitated as its dimethylglyoximate
+// and weighed in a crucible, empty and with the dried precipitate.
+
+#include "experiments/exp6.h"
+
+#include "experiments/steps.h"
+#include "toolkit/numeric.h"
+
+namespace experiments {
+
+namespace {
+
+using toolkit::Extended;
+
+// Molar masses in g/mol: nickel dimethylglyoximate and nickel.
+constexpr Extended NickelDimethylglyoximateMolarMass = 288.92L;
+constexpr Extended NickelMolarMass = 58.69L;
+constexpr Extended Percent = 100;
+
+// Shown both for a weighing left incomplete and for one that cannot be right.
+const QString SteelWeighingMessage = QStringLiteral("钢样称量输入错误！");
+const QString CrucibleWeighingMessage = QStringLiteral("坩埚及沉淀称量输入错误！");
+
+} // namespace
+
+Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s) {
+    if (!r.MassABOk)
+        return Refusal{SteelWeighingMessage, 1, {}};
+    if (!r.MassCDOk)
+        return Refusal{CrucibleWeighingMessage, 4, {}};
+
+    // The precipitate: the crucible with it less the empty crucible.
+    const Extended precipitate = Extended(r.MassD) - Extended(r.MassC);
+    const double nickel = toolkit::storeDouble(
+        toolkit::divide(precipitate, NickelDimethylglyoximateMolarMass) * NickelMolarMass);
+
+    const Extended steel = weighed(r.MassA, r.MassB);
+    if (steel == 0)
+        return emptySample(QStringLiteral("错误！样品的质量为零"), 1);
+    // A content is reported only for steel taken from the balance and
+    // precipitate found in the crucible; anything else is a misread balance.
+    if (steel < 0)
+        return Refusal{SteelWeighingMessage, 1, {}};
+    if (!(precipitate > 0))
+        return Refusal{CrucibleWeighingMessage, 4, {}};
+
+    const double w = toolkit::storeDouble(toolkit::divide(Extended(nickel), steel) * Percent);
+
+    return Results{{{QStringLiteral("镍的百分含量(%)"), w, 4, 3}}, resultError(w, s)};
+}
+
+} // namespace experiments

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "entry/readings.h"
+#include "experiments/outcome.h"
+
+namespace experiments {
+
+// Experiment 6, nickel in steel: the nickel content from the steel weighing
+// (MassA, MassB) and the crucible, empty (MassC) and with the precipitate
+// (MassD).
+Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s);
+
+} // namespace experiments
