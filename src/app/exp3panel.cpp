@@ -9,26 +9,14 @@
 namespace app {
 
 void TForm1::N4Click() {
-    NextSampleMode = false;
-    openPanel(QStringLiteral("返滴定法测定明矾中的铝"));
-    ShowStandardIndicator();
-
-    createWeighingGroup(QStringLiteral("硝酸铅的称量"), 2);
-
-    createVolumeGroup(EntryGroup2, EntryLabel3, EntryEdit3, QStringLiteral("EDTA 浓度的标定"), 110,
-                      4);
-
-    createSampleGroup(QStringLiteral("明矾的称量及滴定体积"), 180, [this] { Exp3CalcClick(); });
-
-    showResultBox();
-    showPanelButtons([this] { Exp3NextStudentClick(); }, [this] { Exp3CloseClick(); });
+    openExperiment(panelDescription(3));
 }
 
 void TForm1::Exp3CalcClick() {
     if (NextSampleMode) {
         // The lead nitrate and standardisation readings stay: every sample of
         // this student is computed with the same two concentrations.
-        startNextSample();
+        startNextSample(panelDescription(3));
         return;
     }
     if (showOutcome(experiments::computeExp3(*this, *this)))
@@ -36,25 +24,11 @@ void TForm1::Exp3CalcClick() {
 }
 
 void TForm1::Exp3NextStudentClick() {
-    ResetEntryFlags();
-    ClearForNextStudent();
-    EntryEdit3->setText(QString());
-    EntryEdit5->setText(QString());
-    EntryEdit6->setText(QString());
-    leaveNextSampleMode();
+    nextStudent(panelDescription(3));
 }
 
 void TForm1::Exp3CloseClick() {
     CloseExperiment();
-    delete EntryLabel3;
-    delete EntryLabel5;
-    delete EntryLabel6;
-    delete EntryEdit3;
-    delete EntryEdit5;
-    delete EntryEdit6;
-    delete EntryGroup1;
-    delete EntryGroup2;
-    delete EntryGroup3;
 }
 
 } // namespace app

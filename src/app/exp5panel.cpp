@@ -8,29 +8,7 @@
 namespace app {
 
 void TForm1::N6Click() {
-    NextSampleMode = false;
-    GroupCount = 0;
-    ConcentrationSum = 0;
-    openPanel(QStringLiteral("高锰酸钾法测钙"));
-    ShowStandardIndicator();
-
-    toolkit::GroupBox *oxalate =
-        createGroup(EntryGroup1, QStringLiteral("草酸的称量及高锰酸钾的标定"), 5, 10, 200, 140);
-    createLabel(EntryLabel1, oxalate, QStringLiteral("初始质量"), 15, 20);
-    createEdit(EntryEdit1, oxalate, 120, 15, 1, true);
-    createLabel(EntryLabel2, oxalate, QStringLiteral("终了质量"), 15, 45);
-    createEdit(EntryEdit2, oxalate, 120, 40, 2);
-    createLabel(EntryLabel3, oxalate, QStringLiteral("滴定体积"), 15, 70);
-    createEdit(EntryEdit3, oxalate, 120, 65, 5);
-    createButton(NextGroupButton, oxalate, QStringLiteral("下一组"), 50, 110,
-                 [this] { Exp5NextGroupClick(); });
-    createButton(FinishButton, oxalate, QStringLiteral("完 成"), 125, 110,
-                 [this] { Exp5FinishClick(); });
-
-    createSampleGroup(QStringLiteral("白云石的称量及滴定体积"), 180, [this] { Exp5CalcClick(); });
-
-    showResultBox();
-    showPanelButtons([this] { Exp5NextStudentClick(); }, [this] { Exp5CloseClick(); });
+    openExperiment(panelDescription(5));
 }
 
 experiments::Standardisation TForm1::standardisation() const {
@@ -84,7 +62,7 @@ void TForm1::Exp5FinishClick() {
 void TForm1::Exp5CalcClick() {
     if (NextSampleMode) {
         // Only the dolomite fields empty: the mean serves the next sample too.
-        startNextSample();
+        startNextSample(panelDescription(5));
         return;
     }
     if (showOutcome(experiments::computeExp5(*this, standardisation(), *this)))
@@ -92,34 +70,11 @@ void TForm1::Exp5CalcClick() {
 }
 
 void TForm1::Exp5NextStudentClick() {
-    ConcentrationSum = 0;
-    GroupCount = 0;
-    ResetEntryFlags();
-    EntryEdit3->setText(QString());
-    EntryEdit5->setText(QString());
-    EntryEdit6->setText(QString());
-    // Enabled before the shared step, which focuses EntryEdit1.
-    EntryEdit1->setEnabled(true);
-    EntryEdit2->setEnabled(true);
-    EntryEdit3->setEnabled(true);
-    NextGroupButton->setEnabled(true);
-    FinishButton->setEnabled(true);
-    ClearForNextStudent();
-    leaveNextSampleMode();
+    nextStudent(panelDescription(5));
 }
 
 void TForm1::Exp5CloseClick() {
     CloseExperiment();
-    delete EntryLabel3;
-    delete EntryLabel5;
-    delete EntryLabel6;
-    delete EntryEdit3;
-    delete EntryEdit5;
-    delete EntryEdit6;
-    delete NextGroupButton;
-    delete FinishButton;
-    delete EntryGroup1;
-    delete EntryGroup3;
 }
 
 } // namespace app

@@ -18,6 +18,81 @@ constexpr int WindowButtonFontHeight = 12;
 
 } // namespace
 
+void TForm1::openExperiment(const PanelDescription &panel) {
+    if (!panel.nextSample.isEmpty())
+        NextSampleMode = false;
+    if (panel.groups) {
+        GroupCount = 0;
+        ConcentrationSum = 0;
+    }
+    openPanel(panel.caption);
+    showStandardIndicator(panel.bothStandards);
+
+    bool first = true;
+    for (const PanelStep &step : panel.steps) {
+        if (const auto *group = std::get_if<PanelGroup>(&step)) {
+            createGroup(entryGroup(group->number), group->caption, group->left, group->top,
+                        group->width, group->height);
+        } else if (const auto *field = std::get_if<PanelField>(&step)) {
+            toolkit::GroupBox *parent = entryGroup(field->group);
+            createLabel(entryLabel(field->number), parent, field->label, field->labelLeft,
+                        field->labelTop);
+            createEdit(entryEditSlot(field->number), parent, field->editLeft, field->editTop,
+                       field->row, first);
+            first = false;
+        } else if (const auto *button = std::get_if<PanelButton>(&step)) {
+            QWidget *parent = button->group ? static_cast<QWidget *>(entryGroup(button->group))
+                                            : static_cast<QWidget *>(this);
+            const auto onClick = button->onClick;
+            createButton(buttonSlot(button->slot), parent, button->caption, button->left,
+                         button->top, [this, onClick] { (this->*onClick)(); });
+        } else {
+            showResultBox();
+        }
+    }
+
+    const auto onNextStudent = panel.onNextStudent;
+    const auto onClose = panel.onClose;
+    showPanelButtons([this, onNextStudent] { (this->*onNextStudent)(); },
+                     [this, onClose] { (this->*onClose)(); });
+}
+
+void TForm1::nextStudent(const PanelDescription &panel) {
+    if (panel.groups) {
+        ConcentrationSum = 0;
+        GroupCount = 0;
+    }
+    ResetEntryFlags();
+    for (const PanelField &field : panel.fields)
+        entryEdit(field.number)->setText(QString());
+    // What a finished standardisation disabled is enabled before the focus
+    // returns to the first field.
+    for (const PanelField &field : panel.fields)
+        entryEdit(field.number)->setEnabled(true);
+    for (toolkit::Button *button : {NextGroupButton.data(), FinishButton.data()}) {
+        if (button)
+            button->setEnabled(true);
+    }
+    ResultBox->clearLines();
+    ResultBox->setShowHint(false);
+    entryEdit(panel.fields.first().number)->setFocus();
+    Button2->setEnabled(false);
+    if (!panel.nextSample.isEmpty())
+        leaveNextSampleMode();
+}
+
+QPointer<toolkit::Button> &TForm1::buttonSlot(PanelButton::Slot slot) {
+    switch (slot) {
+    case PanelButton::NextGroup:
+        return NextGroupButton;
+    case PanelButton::Finish:
+        return FinishButton;
+    case PanelButton::Calc:
+        break;
+    }
+    return CalcButton;
+}
+
 void TForm1::openPanel(const QString &name) {
     N1->setEnabled(false);
     background->hide();
@@ -84,33 +159,6 @@ toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent
     return edit;
 }
 
-void TForm1::createWeighingGroup(const QString &caption, int secondRow) {
-    toolkit::GroupBox *group = createGroup(EntryGroup1, caption, 5, 10, 200, 85);
-    createLabel(EntryLabel1, group, QStringLiteral("初始质量"), 20, 20);
-    createEdit(EntryEdit1, group, 100, 15, 1, true);
-    createLabel(EntryLabel2, group, QStringLiteral("终了质量"), 20, 55);
-    createEdit(EntryEdit2, group, 100, 50, secondRow);
-}
-
-void TForm1::createVolumeGroup(QPointer<toolkit::GroupBox> &group, QPointer<toolkit::Label> &label,
-                               QPointer<toolkit::Edit> &edit, const QString &caption, int top,
-                               int row) {
-    createGroup(group, caption, 5, top, 200, 60);
-    createLabel(label, group, QStringLiteral("滴定体积(平均值)"), 15, 25);
-    createEdit(edit, group, 120, 20, row);
-}
-
-void TForm1::createSampleGroup(const QString &caption, int top, std::function<void()> compute) {
-    toolkit::GroupBox *group = createGroup(EntryGroup3, caption, 5, top, 200, 130);
-    createLabel(EntryLabel4, group, QStringLiteral("初始质量"), 15, 20);
-    createEdit(EntryEdit4, group, 120, 15, 8);
-    createLabel(EntryLabel5, group, QStringLiteral("终了质量"), 15, 45);
-    createEdit(EntryEdit5, group, 120, 40, 10);
-    createLabel(EntryLabel6, group, QStringLiteral("滴定体积"), 15, 70);
-    createEdit(EntryEdit6, group, 120, 65, 12);
-    createButton(CalcButton, group, QStringLiteral("计 算"), 125, 100, std::move(compute));
-}
-
 toolkit::Button *TForm1::createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
                                       const QString &caption, int left, int top,
                                       std::function<void()> onClick) {
@@ -139,16 +187,16 @@ void TForm1::leaveNextSampleMode() {
     NextSampleMode = false;
 }
 
-void TForm1::startNextSample() {
-    EntryEdit4->setText(QString());
-    MassCOk = false;
-    EntryEdit5->setText(QString());
-    MassDOk = false;
-    MassCDOk = false;
-    EntryEdit6->setText(QString());
-    VolumeBOk = false;
+void TForm1::startNextSample(const PanelDescription &panel) {
+    for (const int field : panel.nextSample) {
+        entryEdit(field)->setText(QString());
+        const entry::RuleRow &row = entry::ruleRow(BoundRow[field]);
+        this->*row.complete = false;
+        if (row.pairComplete)
+            this->*row.pairComplete = false;
+    }
     leaveNextSampleMode();
-    EntryEdit4->setFocus();
+    entryEdit(panel.nextSample.first())->setFocus();
     ResultBox->setShowHint(false);
 }
 

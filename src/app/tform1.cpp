@@ -130,24 +130,20 @@ void TForm1::ShowRError() {
 }
 
 void TForm1::ShowStandardIndicator() {
+    showStandardIndicator(false);
+}
+
+void TForm1::showStandardIndicator(bool bothStandards) {
     Image1->show();
     Image2->hide();
-    if (!Standard1Set) {
+    if (!Standard1Set || (bothStandards && !Standard2Set)) {
         Image1->hide();
         Image2->show();
     }
 }
 
-void TForm1::ClearForNextStudent() {
-    EntryEdit1->setText(QString());
-    EntryEdit2->setText(QString());
-    EntryEdit4->setText(QString());
-    ResultBox->clearLines();
-    ResultBox->setShowHint(false);
-    EntryEdit1->setFocus();
-    Button2->setEnabled(false);
-}
-
+// Every panel closes alike: each entry slot's control is deleted (an empty
+// slot is skipped), the labels, edits and buttons first, the groups last.
 void TForm1::CloseExperiment() {
     setCaption(ProgramTitle);
     N1->setEnabled(true);
@@ -167,6 +163,19 @@ void TForm1::CloseExperiment() {
     Standard2Set = false;
     Image1->hide();
     Image2->hide();
+    // Whatever else the panel created goes too, its groups last.
+    delete EntryLabel3;
+    delete EntryLabel5;
+    delete EntryLabel6;
+    delete EntryEdit3;
+    delete EntryEdit5;
+    delete EntryEdit6;
+    delete NextGroupButton;
+    delete FinishButton;
+    delete EntryGroup1;
+    delete EntryGroup2;
+    delete EntryGroup3;
+    delete EntryGroup4;
 }
 
 } // namespace app

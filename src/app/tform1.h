@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/panel.h"
 #include "entry/entrystate.h"
 #include "experiments/exp5.h"
 #include "experiments/outcome.h"
@@ -49,7 +50,6 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     void ShowRError();
 
     void ShowStandardIndicator();
-    void ClearForNextStudent();
     void CloseExperiment();
 
     // The standard-values screen.
@@ -85,9 +85,17 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     void createMenu();
     void createDesignControls();
 
-    // Panel building, in the order the layouts give: parent, position and
-    // size, caption, font; an edit's rules are bound right after its font.
+    // The panel of a description: opened, its next student, its next sample.
+    // Closing is the same for every panel: every slot is emptied.
+    void openExperiment(const PanelDescription &panel);
+    void nextStudent(const PanelDescription &panel);
+    void startNextSample(const PanelDescription &panel);
+
+    // Panel building, in the order the description gives: parent, position
+    // and size, caption, font; an edit's rules are bound right after its font.
     void openPanel(const QString &name);
+    void showStandardIndicator(bool bothStandards);
+    QPointer<toolkit::Button> &buttonSlot(PanelButton::Slot slot);
     void showResultBox();
     void showPanelButtons(std::function<void()> nextStudent, std::function<void()> close);
     toolkit::GroupBox *createGroup(QPointer<toolkit::GroupBox> &slot, const QString &caption,
@@ -97,16 +105,6 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // focusFirst: the edit takes the focus once sized, before its font is set.
     toolkit::Edit *createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent, int left, int top,
                               int row, bool focusFirst = false);
-    // The sections several panels share. The weighing by difference opens
-    // every panel but the last two: EntryGroup1 with both masses, EntryEdit1
-    // focused, the second mass bound to secondRow.
-    void createWeighingGroup(const QString &caption, int secondRow);
-    // One mean titration volume in a low group box.
-    void createVolumeGroup(QPointer<toolkit::GroupBox> &group, QPointer<toolkit::Label> &label,
-                           QPointer<toolkit::Edit> &edit, const QString &caption, int top, int row);
-    // The sample of experiments 3 to 5 in EntryGroup3: two masses and a
-    // volume, with the compute button inside.
-    void createSampleGroup(const QString &caption, int top, std::function<void()> compute);
     toolkit::Button *createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
                                   const QString &caption, int left, int top,
                                   std::function<void()> onClick);
@@ -127,9 +125,6 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     // button after a result, and back when the next sample starts.
     void enterNextSampleMode();
     void leaveNextSampleMode();
-    // The next sample of experiments 3 to 5: only the sample's three fields
-    // are emptied, the standard solution's readings stay.
-    void startNextSample();
 
     // Experiment 5: the permanganate standardisation, entered in groups.
   public:

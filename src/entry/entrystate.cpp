@@ -7,6 +7,27 @@ void EntryState::ResetEntryFlags() {
     StandardizationDone = false;
 }
 
+QPointer<toolkit::GroupBox> &EntryState::entryGroup(int number) {
+    QPointer<toolkit::GroupBox> *groups[] = {&EntryGroup1, &EntryGroup2, &EntryGroup3,
+                                             &EntryGroup4};
+    Q_ASSERT(number >= 1 && number <= 4);
+    return *groups[number - 1];
+}
+
+QPointer<toolkit::Label> &EntryState::entryLabel(int number) {
+    QPointer<toolkit::Label> *labels[] = {&EntryLabel1, &EntryLabel2, &EntryLabel3,
+                                          &EntryLabel4, &EntryLabel5, &EntryLabel6};
+    Q_ASSERT(number >= 1 && number <= 6);
+    return *labels[number - 1];
+}
+
+QPointer<toolkit::Edit> &EntryState::entryEditSlot(int number) {
+    QPointer<toolkit::Edit> *edits[] = {&EntryEdit1, &EntryEdit2, &EntryEdit3,
+                                        &EntryEdit4, &EntryEdit5, &EntryEdit6};
+    Q_ASSERT(number >= 1 && number <= 6);
+    return *edits[number - 1];
+}
+
 toolkit::Edit *EntryState::entryEdit(int number) const {
     const QPointer<toolkit::Edit> edits[] = {EntryEdit1, EntryEdit2, EntryEdit3,
                                              EntryEdit4, EntryEdit5, EntryEdit6};

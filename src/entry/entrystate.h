@@ -26,7 +26,10 @@ struct EntryState : Readings, Standards {
     QPointer<toolkit::Edit> EntryEdit1, EntryEdit2, EntryEdit3, EntryEdit4, EntryEdit5, EntryEdit6;
     QPointer<toolkit::Button> CalcButton, NextGroupButton, FinishButton;
 
-    // EntryEdit1 to EntryEdit6 by number.
+    // The slots by number: EntryGroup1..4, EntryLabel1..6, EntryEdit1..6.
+    QPointer<toolkit::GroupBox> &entryGroup(int number);
+    QPointer<toolkit::Label> &entryLabel(int number);
+    QPointer<toolkit::Edit> &entryEditSlot(int number);
     toolkit::Edit *entryEdit(int number) const;
 
     // The slot name of a control the open panel created ("EntryEdit1" ...),

@@ -13,6 +13,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(entry::Standards)
+
 using experiments::Outcome;
 using experiments::Refusal;
 using experiments::Results;
@@ -411,8 +413,6 @@ class TestComputations : public QObject {
                  QStringLiteral("结果相对误差千分之：-3.55"));
     }
 };
-
-Q_DECLARE_METATYPE(entry::Standards)
 
 QTEST_APPLESS_MAIN(TestComputations)
 #include "tst_computations.moc"
