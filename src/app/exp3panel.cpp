@@ -13,14 +13,7 @@ void TForm1::N4Click() {
 }
 
 void TForm1::Exp3CalcClick() {
-    if (NextSampleMode) {
-        // The lead nitrate and standardisation readings stay: every sample of
-        // this student is computed with the same two concentrations.
-        startNextSample(panelDescription(3));
-        return;
-    }
-    if (showOutcome(experiments::computeExp3(*this, *this)))
-        enterNextSampleMode();
+    computeSample(panelDescription(3), [this] { return experiments::computeExp3(*this, *this); });
 }
 
 void TForm1::Exp3NextStudentClick() {

@@ -13,14 +13,7 @@ void TForm1::N5Click() {
 }
 
 void TForm1::Exp4CalcClick() {
-    if (NextSampleMode) {
-        // The dichromate readings stay: every sample of this student is
-        // computed with the same concentration.
-        startNextSample(panelDescription(4));
-        return;
-    }
-    if (showOutcome(experiments::computeExp4(*this, *this)))
-        enterNextSampleMode();
+    computeSample(panelDescription(4), [this] { return experiments::computeExp4(*this, *this); });
 }
 
 void TForm1::Exp4NextStudentClick() {

@@ -60,13 +60,8 @@ void TForm1::Exp5FinishClick() {
 }
 
 void TForm1::Exp5CalcClick() {
-    if (NextSampleMode) {
-        // Only the dolomite fields empty: the mean serves the next sample too.
-        startNextSample(panelDescription(5));
-        return;
-    }
-    if (showOutcome(experiments::computeExp5(*this, standardisation(), *this)))
-        enterNextSampleMode();
+    computeSample(panelDescription(5),
+                  [this] { return experiments::computeExp5(*this, standardisation(), *this); });
 }
 
 void TForm1::Exp5NextStudentClick() {

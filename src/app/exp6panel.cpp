@@ -11,14 +11,7 @@ void TForm1::N7Click() {
 }
 
 void TForm1::Exp6CalcClick() {
-    if (NextSampleMode) {
-        // Nothing carries over from one steel sample to the next.
-        startNextSample(panelDescription(6));
-        return;
-    }
-
-    if (showOutcome(experiments::computeExp6(*this, *this)))
-        enterNextSampleMode();
+    computeSample(panelDescription(6), [this] { return experiments::computeExp6(*this, *this); });
 }
 
 void TForm1::Exp6NextStudentClick() {

@@ -89,6 +89,8 @@ QList<PanelDescription> describePanels() {
                  volume(2, QStringLiteral("EDTA 浓度的标定"), 110, 4) +
                  sample(QStringLiteral("明矾的称量及滴定体积"), 180, &TForm1::Exp3CalcClick) +
                  QList<PanelStep>{PanelResultBox{}};
+    // The lead nitrate and standardisation readings stay: every sample of
+    // the student is computed with the same two concentrations.
     exp3.nextSample = {4, 5, 6};
 
     // There is no standardisation: the second mass hands the focus straight
@@ -101,6 +103,8 @@ QList<PanelDescription> describePanels() {
     exp4.steps = weighing(QStringLiteral("重铬酸钾的称量"), 3) +
                  sample(QStringLiteral("矿样的称量及滴定体积"), 150, &TForm1::Exp4CalcClick) +
                  QList<PanelStep>{PanelResultBox{}};
+    // The dichromate readings stay: every sample of the student is computed
+    // with the same concentration.
     exp4.nextSample = {4, 5, 6};
 
     PanelDescription exp5{5,

@@ -187,6 +187,17 @@ void TForm1::leaveNextSampleMode() {
     NextSampleMode = false;
 }
 
+void TForm1::computeSample(
+    const PanelDescription &panel,
+    const std::function<experiments::Outcome<experiments::Results>()> &compute) {
+    if (NextSampleMode) {
+        startNextSample(panel);
+        return;
+    }
+    if (showOutcome(compute()))
+        enterNextSampleMode();
+}
+
 void TForm1::startNextSample(const PanelDescription &panel) {
     for (const int field : panel.nextSample) {
         entryEdit(field)->setText(QString());

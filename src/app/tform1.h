@@ -90,6 +90,11 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     void openExperiment(const PanelDescription &panel);
     void nextStudent(const PanelDescription &panel);
     void startNextSample(const PanelDescription &panel);
+    // The compute button of a panel with samples: after a result it starts
+    // the next sample, else it shows what compute returns and, for a result,
+    // turns into the next-sample button.
+    void computeSample(const PanelDescription &panel,
+                       const std::function<experiments::Outcome<experiments::Results>()> &compute);
 
     // Panel building, in the order the description gives: parent, position
     // and size, caption, font; an edit's rules are bound right after its font.

@@ -24,12 +24,10 @@ const QString CarbonateWeighingMessage = QStringLiteral("碳酸钠称量输入�
 } // namespace
 
 Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s) {
-    if (!r.MassABOk)
-        return Refusal{CarbonateWeighingMessage, 1, {}};
-    if (!r.VolumeAOk)
-        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
-    if (!r.VolumeBOk)
-        return Refusal{QStringLiteral("滴定体积输入错误！"), 4, {}};
+    if (auto refusal = firstIncomplete({{r.MassABOk, CarbonateWeighingMessage, 1},
+                                        {r.VolumeAOk, QStringLiteral("标定体积输入错误！"), 3},
+                                        {r.VolumeBOk, QStringLiteral("滴定体积输入错误！"), 4}}))
+        return *refusal;
     // The final reading must lie below the initial one: no carbonate taken
     // gives no concentration to report.
     if (!(weighed(r.MassA, r.MassB) > 0))

@@ -26,14 +26,12 @@ const QString MassMessage = QStringLiteral("碳酸钙称量输入错误！");
 } // namespace
 
 Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s) {
-    if (!r.MassABOk)
-        return Refusal{MassMessage, 1, {}};
-    if (!r.VolumeAOk)
-        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
-    if (!r.VolumeCOk)
-        return Refusal{QStringLiteral("总量测定体积输入错误！"), 4, {}};
-    if (!r.VolumeDOk)
-        return Refusal{QStringLiteral("钙量测定体积输入错误！"), 5, {}};
+    if (auto refusal =
+            firstIncomplete({{r.MassABOk, MassMessage, 1},
+                             {r.VolumeAOk, QStringLiteral("标定体积输入错误！"), 3},
+                             {r.VolumeCOk, QStringLiteral("总量测定体积输入错误！"), 4},
+                             {r.VolumeDOk, QStringLiteral("钙量测定体积输入错误！"), 5}}))
+        return *refusal;
     // The final reading must lie below the initial one: no carbonate taken
     // gives no concentration to report.
     if (!(weighed(r.MassA, r.MassB) > 0))

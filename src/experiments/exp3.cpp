@@ -21,7 +21,6 @@ constexpr Extended StandardisedEdtaVolume = 25;
 constexpr Extended AddedEdtaVolume = 50;
 constexpr Extended MolesPerMillimole = 0.001L;
 constexpr Extended AluminiumMolarMass = 26.98L;
-constexpr Extended Percent = 100;
 
 const QString LeadNitrateWeighingMessage = QStringLiteral("硝酸铅称量输入错误！");
 const QString AlumWeighingMessage = QStringLiteral("明矾称量输入错误！");
@@ -31,14 +30,11 @@ const QString VolumeMessage = QStringLiteral("测定体积输入错误！");
 
 Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s) {
     // The alum weighing is tested before the standardisation volume.
-    if (!r.MassABOk)
-        return Refusal{LeadNitrateWeighingMessage, 1, {}};
-    if (!r.MassCDOk)
-        return Refusal{AlumWeighingMessage, 4, {}};
-    if (!r.VolumeAOk)
-        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
-    if (!r.VolumeBOk)
-        return Refusal{VolumeMessage, 6, {}};
+    if (auto refusal = firstIncomplete({{r.MassABOk, LeadNitrateWeighingMessage, 1},
+                                        {r.MassCDOk, AlumWeighingMessage, 4},
+                                        {r.VolumeAOk, QStringLiteral("标定体积输入错误！"), 3},
+                                        {r.VolumeBOk, VolumeMessage, 6}}))
+        return *refusal;
 
     const Extended leadNitrateMass = weighed(r.MassA, r.MassB);
     const double cLeadNitrate =

@@ -17,9 +17,7 @@ using toolkit::Extended;
 constexpr Extended DichromateMolesDivisor = 73.545L;
 // Each dichromate ion oxidises six iron(II) ions.
 constexpr Extended IronPerDichromate = 6;
-constexpr Extended LitresPerMillilitre = 0.001L;
 constexpr Extended IronMolarMass = 55.85L;
-constexpr Extended Percent = 100;
 
 const QString DichromateWeighingMessage = QStringLiteral("重铬酸钾称量输入错误！");
 const QString OreWeighingMessage = QStringLiteral("矿样称量输入错误！");
@@ -27,12 +25,10 @@ const QString OreWeighingMessage = QStringLiteral("矿样称量输入错误！")
 } // namespace
 
 Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s) {
-    if (!r.MassABOk)
-        return Refusal{DichromateWeighingMessage, 1, {}};
-    if (!r.MassCDOk)
-        return Refusal{OreWeighingMessage, 4, {}};
-    if (!r.VolumeBOk)
-        return Refusal{QStringLiteral("测定体积输入错误！"), 6, {}};
+    if (auto refusal = firstIncomplete({{r.MassABOk, DichromateWeighingMessage, 1},
+                                        {r.MassCDOk, OreWeighingMessage, 4},
+                                        {r.VolumeBOk, QStringLiteral("测定体积输入错误！"), 6}}))
+        return *refusal;
 
     const Extended dichromateMass = weighed(r.MassA, r.MassB);
     const double c = toolkit::storeDouble(toolkit::divide(dichromateMass, DichromateMolesDivisor));

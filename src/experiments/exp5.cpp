@@ -22,8 +22,6 @@ constexpr Extended CalciumOxideMolarMass = 56.08L;
 // calcium ions precipitated as oxalate.
 constexpr Extended PermanganateIons = 2;
 constexpr Extended OxalateIons = 5;
-constexpr Extended LitresPerMillilitre = 0.001L;
-constexpr Extended Percent = 100;
 
 // Shown both for a weighing left incomplete and for one that cannot be right.
 const QString OxalateWeighingMessage = QStringLiteral("草酸称量输入错误！");
@@ -51,10 +49,9 @@ Outcome<GroupResult> addGroup(const entry::Readings &r, const Standardisation &s
 } // namespace
 
 Outcome<GroupResult> exp5NextGroup(const entry::Readings &r, const Standardisation &st) {
-    if (!r.MassABOk)
-        return Refusal{OxalateWeighingMessage, 1, {}};
-    if (!r.VolumeAOk)
-        return Refusal{QStringLiteral("标定体积输入错误！"), 3, {}};
+    if (auto refusal = firstIncomplete({{r.MassABOk, OxalateWeighingMessage, 1},
+                                        {r.VolumeAOk, QStringLiteral("标定体积输入错误！"), 3}}))
+        return *refusal;
     return addGroup(r, st);
 }
 
@@ -69,12 +66,11 @@ Outcome<GroupResult> exp5Finish(const entry::Readings &r, const Standardisation 
 
 Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st,
                              const entry::Standards &s) {
-    if (!st.StandardizationDone)
-        return Refusal{QStringLiteral("标定高锰酸钾数据输入错误！"), 1, {}};
-    if (!r.MassCDOk)
-        return Refusal{DolomiteWeighingMessage, 4, {}};
-    if (!r.VolumeBOk)
-        return Refusal{QStringLiteral("测定体积输入错误！"), 6, {}};
+    if (auto refusal = firstIncomplete(
+            {{st.StandardizationDone, QStringLiteral("标定高锰酸钾数据输入错误！"), 1},
+             {r.MassCDOk, DolomiteWeighingMessage, 4},
+             {r.VolumeBOk, QStringLiteral("测定体积输入错误！"), 6}}))
+        return *refusal;
 
     const double mean = toolkit::storeDouble(
         toolkit::divide(Extended(st.ConcentrationSum), Extended(st.GroupCount)));

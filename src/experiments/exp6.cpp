@@ -16,7 +16,6 @@ using toolkit::Extended;
 // Molar masses in g/mol: nickel dimethylglyoximate and nickel.
 constexpr Extended NickelDimethylglyoximateMolarMass = 288.92L;
 constexpr Extended NickelMolarMass = 58.69L;
-constexpr Extended Percent = 100;
 
 // Shown both for a weighing left incomplete and for one that cannot be right.
 const QString SteelWeighingMessage = QStringLiteral("钢样称量输入错误！");
@@ -25,10 +24,9 @@ const QString CrucibleWeighingMessage = QStringLiteral("坩埚及沉淀称量输
 } // namespace
 
 Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s) {
-    if (!r.MassABOk)
-        return Refusal{SteelWeighingMessage, 1, {}};
-    if (!r.MassCDOk)
-        return Refusal{CrucibleWeighingMessage, 4, {}};
+    if (auto refusal = firstIncomplete(
+            {{r.MassABOk, SteelWeighingMessage, 1}, {r.MassCDOk, CrucibleWeighingMessage, 4}}))
+        return *refusal;
 
     // The precipitate: the crucible with it less the empty crucible.
     const Extended precipitate = Extended(r.MassD) - Extended(r.MassC);

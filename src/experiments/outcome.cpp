@@ -31,6 +31,14 @@ QList<ErrorFigure> resultError(double result, const entry::Standards &standards)
     return {{QStringLiteral("结果相对误差千分之："), result, standards.Standard1}};
 }
 
+std::optional<Refusal> firstIncomplete(std::initializer_list<Required> required) {
+    for (const Required &entry : required) {
+        if (!entry.complete)
+            return Refusal{entry.message, entry.focus, {}};
+    }
+    return std::nullopt;
+}
+
 Refusal emptySample(const QString &message, int firstField) {
     return {message, firstField, {firstField, firstField + 1}};
 }

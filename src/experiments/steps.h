@@ -6,7 +6,24 @@
 #include "experiments/outcome.h"
 #include "toolkit/extended.h"
 
+#include <initializer_list>
+#include <optional>
+
 namespace experiments {
+
+constexpr toolkit::Extended Percent = 100;
+constexpr toolkit::Extended LitresPerMillilitre = 0.001L;
+
+// An entry the computation needs complete, and where to send the user if it
+// is not.
+struct Required {
+    bool complete;
+    QString message;
+    int focus;
+};
+
+// The refusal of the first entry that is not complete, in the order given.
+std::optional<Refusal> firstIncomplete(std::initializer_list<Required> required);
 
 // What a weighing by difference took from the balance, in extended precision:
 // the initial reading less the final one.
