@@ -109,7 +109,6 @@ class TestAboutBox : public QObject {
 
     void cleanup() {
         m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
         takeErrorReports();
     }
 

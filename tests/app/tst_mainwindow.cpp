@@ -16,10 +16,7 @@ class TestMainWindow : public QObject {
 
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void startShowsOnlyMenuAndTitle() {
         QCOMPARE(form().objectName(), QStringLiteral("Form1"));
@@ -83,8 +80,8 @@ class TestMainWindow : public QObject {
         QFETCH(bool, standard2);
         QFETCH(bool, green);
 
-        form().Standard1Set = standard1;
-        form().Standard2Set = standard2;
+        m_fixture->enterStandards(standard1 ? QStringLiteral("0.1010") : QString(),
+                                  standard2 ? QStringLiteral("0.2") : QString());
         form().ShowStandardIndicator();
         QCOMPARE(form().Image1->isVisible(), green);
         QCOMPARE(form().Image2->isVisible(), !green);

@@ -331,10 +331,7 @@ class TestMonkey : public QObject {
     }
 
   private Q_SLOTS:
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void randomUseKeepsTheWindowSound() {
         const quint64 seed = qEnvironmentVariableIsSet("DIHENG_MONKEY_SEED")

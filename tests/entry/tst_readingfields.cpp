@@ -60,7 +60,6 @@ class TestReadingFields : public QObject {
     void cleanup() {
         m_fixture.reset();
         toolkit::setDecimalSeparator(QLatin1Char('.'));
-        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void hasDecimalsCountsAfterTheFirstPoint_data() {

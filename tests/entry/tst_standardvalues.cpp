@@ -80,10 +80,7 @@ class TestStandardValues : public QObject {
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
 
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void openingShowsEmptyScreen() {
         openScreen();

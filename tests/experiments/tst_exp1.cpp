@@ -54,10 +54,7 @@ class TestExperiment1 : public QObject {
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
 
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void panelLayout_data() {
         QTest::addColumn<QString>("name");
@@ -194,10 +191,8 @@ class TestExperiment1 : public QObject {
         QFETCH(bool, greenDot);
         QFETCH(QString, hint);
 
-        form().Standard1 = 0.1010;
-        form().Standard1Set = standard1;
-        form().Standard2 = 0.2;
-        form().Standard2Set = standard2;
+        m_fixture->enterStandards(standard1 ? QStringLiteral("0.1010") : QString(),
+                                  standard2 ? QStringLiteral("0.2") : QString());
         open();
         QCOMPARE(form().Image1->isVisible(), greenDot);
         QCOMPARE(form().Image2->isVisible(), !greenDot);
@@ -305,9 +300,7 @@ class TestExperiment1 : public QObject {
     }
 
     void closeRemovesThePanelAndForgetsStandards() {
-        form().Standard1 = 0.1010;
-        form().Standard1Set = true;
-        form().Standard2Set = true;
+        m_fixture->enterStandards(QStringLiteral("0.1010"), QStringLiteral("0.2"));
         open();
         typeReadings(4);
         compute();

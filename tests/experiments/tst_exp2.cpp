@@ -54,16 +54,6 @@ class TestExperiment2 : public QObject {
         return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
     }
 
-    void enterStandards(const QString &first, const QString &second) {
-        m_fixture->choose(form().N11);
-        m_fixture->type(first);
-        m_fixture->click(form().EntryEdit2);
-        m_fixture->type(second);
-        m_fixture->click(form().Button3);
-        QVERIFY(takeMessageTexts().isEmpty());
-        QVERIFY(!form().EntryEdit1);
-    }
-
     void openPanel() {
         m_fixture->choose(form().N3);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
@@ -101,10 +91,7 @@ class TestExperiment2 : public QObject {
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
 
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void openingLaysOutPanel_data() {
         QTest::addColumn<QString>("name");
@@ -234,7 +221,7 @@ class TestExperiment2 : public QObject {
         QFETCH(bool, green);
 
         if (!first.isEmpty() || !second.isEmpty())
-            enterStandards(first, second);
+            m_fixture->enterStandards(first, second);
         openPanel();
         QCOMPARE(form().Image1->isVisible(), green);
         QCOMPARE(form().Image2->isVisible(), !green);
@@ -285,7 +272,7 @@ class TestExperiment2 : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, focusAfter);
 
-        enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
+        m_fixture->enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
         openPanel();
         fill(readings);
         m_fixture->click(form().CalcButton);
@@ -322,7 +309,7 @@ class TestExperiment2 : public QObject {
         QFETCH(QString, hint);
 
         if (!first.isEmpty() || !second.isEmpty())
-            enterStandards(first, second);
+            m_fixture->enterStandards(first, second);
         openPanel();
         computeWorkedExample();
 
@@ -338,7 +325,7 @@ class TestExperiment2 : public QObject {
     }
 
     void computingAgainReplacesReport() {
-        enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
+        m_fixture->enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
         openPanel();
         computeWorkedExample();
 
@@ -369,7 +356,7 @@ class TestExperiment2 : public QObject {
         QFETCH(QString, finalMass);
         QFETCH(bool, afterResult);
 
-        enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
+        m_fixture->enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
         openPanel();
         if (afterResult) {
             computeWorkedExample();
@@ -397,7 +384,7 @@ class TestExperiment2 : public QObject {
     }
 
     void nextStudentClearsPanel() {
-        enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
+        m_fixture->enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
         openPanel();
         computeWorkedExample();
         m_fixture->doubleClick(form().ResultBox);
@@ -425,7 +412,7 @@ class TestExperiment2 : public QObject {
     }
 
     void closeRemovesPanelAndForgetsStandards() {
-        enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
+        m_fixture->enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
         openPanel();
         computeWorkedExample();
         m_fixture->doubleClick(form().ResultBox);

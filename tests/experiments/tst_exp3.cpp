@@ -91,10 +91,7 @@ class TestExperiment3 : public QObject {
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
 
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void opensPanel() {
         open();
@@ -259,11 +256,8 @@ class TestExperiment3 : public QObject {
         QFETCH(bool, standard2);
         QFETCH(QString, hint);
 
-        // As the standard-values screen leaves them for the next panel.
-        form().Standard1 = 5.69;
-        form().Standard1Set = standard1;
-        form().Standard2 = 10;
-        form().Standard2Set = standard2;
+        m_fixture->enterStandards(standard1 ? QStringLiteral("5.69") : QString(),
+                                  standard2 ? QStringLiteral("10") : QString());
         open();
         QCOMPARE(form().Image1->isVisible(), standard1);
         QCOMPARE(form().Image2->isVisible(), !standard1);
@@ -474,8 +468,7 @@ class TestExperiment3 : public QObject {
     }
 
     void closeAndReopen() {
-        form().Standard1 = 5.69;
-        form().Standard1Set = true;
+        m_fixture->enterStandards(QStringLiteral("5.69"));
         open();
         fill(Example);
         compute();

@@ -95,10 +95,7 @@ class TestExperiment4 : public QObject {
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
 
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void opensPanel() {
         open();
@@ -257,11 +254,8 @@ class TestExperiment4 : public QObject {
         QFETCH(bool, standard2);
         QFETCH(QString, hint);
 
-        // As the standard-values screen leaves them for the next panel.
-        form().Standard1 = 83.50;
-        form().Standard1Set = standard1;
-        form().Standard2 = 10;
-        form().Standard2Set = standard2;
+        m_fixture->enterStandards(standard1 ? QStringLiteral("83.50") : QString(),
+                                  standard2 ? QStringLiteral("10") : QString());
         open();
         QCOMPARE(form().Image1->isVisible(), standard1);
         QCOMPARE(form().Image2->isVisible(), !standard1);
@@ -446,8 +440,7 @@ class TestExperiment4 : public QObject {
     }
 
     void closeAndReopen() {
-        form().Standard1 = 83.50;
-        form().Standard1Set = true;
+        m_fixture->enterStandards(QStringLiteral("83.50"));
         open();
         fill(Example);
         compute();

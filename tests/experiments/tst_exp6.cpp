@@ -62,10 +62,7 @@ class TestExperiment6 : public QObject {
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 
-    void cleanup() {
-        m_fixture.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void opensPanel() {
         QCOMPARE(form().windowTitle(), QStringLiteral("滴衡 - 丁二酮肟法测镍"));
@@ -172,11 +169,8 @@ class TestExperiment6 : public QObject {
         QFETCH(QString, hint);
 
         m_fixture->click(form().Button3);
-        // What the standard-values screen leaves behind.
-        form().Standard1 = 12.5;
-        form().Standard1Set = standard1;
-        form().Standard2 = 12.5;
-        form().Standard2Set = standard2;
+        m_fixture->enterStandards(standard1 ? QStringLiteral("12.5") : QString(),
+                                  standard2 ? QStringLiteral("12.5") : QString());
         m_fixture->choose(form().N7);
         QCOMPARE(form().Image1->isVisible(), standard1);
         QCOMPARE(form().Image2->isVisible(), !standard1);

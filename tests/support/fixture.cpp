@@ -69,6 +69,8 @@ FormFixture::~FormFixture() {
     m_aboutBox.reset();
     m_form.reset();
     captured().clear();
+    // Every box a test opens is answered: nothing modal is left behind.
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void FormFixture::type(const QString &keys) {
@@ -129,6 +131,45 @@ QString FormFixture::notIdle() const {
     if (form.Standard1Set || form.Standard2Set)
         return QStringLiteral("a standard value is still in force");
     return {};
+}
+
+void FormFixture::enterStandards(const QString &first, const QString &second) {
+    choose(m_form->N11);
+    const QPointer<toolkit::Edit> edits[] = {m_form->EntryEdit1, m_form->EntryEdit2};
+    const QString values[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        if (values[i].isEmpty())
+            continue;
+        click(edits[i]);
+        type(values[i]);
+    }
+    click(m_form->Button3);
+    QVERIFY(takeMessageTexts().isEmpty());
+    QVERIFY(!m_form->EntryEdit1);
+}
+
+void FormFixture::openExperiment(int experiment) {
+    QAction *const items[] = {m_form->N2, m_form->N3, m_form->N4,
+                              m_form->N5, m_form->N6, m_form->N7};
+    choose(items[experiment - 1]);
+}
+
+void FormFixture::fill(int experiment, const QStringList &texts) {
+    const QList<app::PanelField> fields = app::panelDescription(experiment).fields;
+    for (int i = 0; i < texts.size() && i < fields.size(); ++i) {
+        if (texts[i].isEmpty())
+            continue;
+        click(m_form->entryEdit(fields[i].number));
+        type(texts[i]);
+    }
+}
+
+void FormFixture::compute() {
+    click(m_form->CalcButton);
+}
+
+QStringList FormFixture::report() const {
+    return m_form->ResultBox->lines();
 }
 
 QWidget *FormFixture::focused() const {

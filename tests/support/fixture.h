@@ -30,6 +30,7 @@ void filterPlatformWarnings();
 class FormFixture {
   public:
     FormFixture();
+    // Also checks that the test left no modal window open.
     ~FormFixture();
 
     app::TForm1 &form() { return *m_form; }
@@ -44,6 +45,22 @@ class FormFixture {
     void choose(QAction *item);
 
     QWidget *focused() const;
+
+    // The instructor's way to set standard values: the standard-values screen
+    // opened from the menu, each non-empty value typed into its edit, the
+    // screen closed without a message. The window must be idle, with no panel
+    // open.
+    void enterStandards(const QString &first, const QString &second = {});
+
+    // A panel driven as a user would: opened from the menu, readings typed
+    // into its fields in their order, the compute button clicked; what the
+    // window shows read back.
+    void openExperiment(int experiment);
+    // Types each non-empty text into the field of the open panel at the same
+    // position, clicking the field first.
+    void fill(int experiment, const QStringList &texts);
+    void compute();
+    QStringList report() const;
 
     // Empty while the window is idle as a closed panel leaves it: caption
     // "滴衡", the experiments menu enabled, the title label shown, the result
