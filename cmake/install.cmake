@@ -61,7 +61,7 @@ endif()
 set(CPACK_PACKAGE_NAME diheng)
 set(CPACK_PACKAGE_VENDOR "滴衡 developers")
 set(CPACK_PACKAGE_CONTACT "滴衡 developers <dev@diheng.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "data of quantitative chemical analysis lab experiments")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "results of quantitative chemical analysis lab experiments")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -71,9 +71,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Chinese fonts the forms are drawn with are found by name at run time,
 # so the linker cannot know them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei")
+# CPack puts the summary above this as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative
+    "滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative
 chemical analysis. For one of six standard experiments (five titrations and
 a gravimetric determination of nickel) a student types the balance and
 burette readings; each reading is checked while it is typed. The program
