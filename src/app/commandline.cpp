@@ -125,8 +125,8 @@ std::string usageText() {
     for (const Command &command : Commands)
         text << "       " << ProgramName << ' ' << command.name << ' ' << command.synopsis << '\n';
     text << "\n滴衡 " << Version
-         << ": data of the quantitative chemical analysis lab experiments.\n"
-            "Without an option it opens its window.\n";
+         << ": results of quantitative chemical analysis lab experiments.\n"
+            "Without arguments it opens its window.\n";
     if (!Commands.empty()) {
         text << "\nCommands:\n";
         for (const Command &command : Commands)
@@ -166,6 +166,8 @@ Start readCommandLine(std::span<const std::string_view> arguments,
             option->print(out);
             return {false, EXIT_SUCCESS};
         }
+        if (!argument.starts_with('-'))
+            return {false, usageError(err, "unexpected argument", argument)};
         const std::optional<std::string_view> qtOption = qtOptionName(argument);
         if (!qtOption)
             return {false, usageError(err, "unknown option", argument)};

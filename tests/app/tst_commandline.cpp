@@ -44,9 +44,21 @@ struct Run {
     QString err;
 };
 
-Run runProgram(const QStringList &arguments, const QProcessEnvironment &environment) {
+// The environment of a program started with none: only the sanitizers'
+// settings of a sanitizer build are passed on.
+QProcessEnvironment emptyEnvironment() {
+    QProcessEnvironment environment;
+    const QProcessEnvironment inherited = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : inherited.keys()) {
+        if (name.endsWith(QLatin1String("SAN_OPTIONS")))
+            environment.insert(name, inherited.value(name));
+    }
+    return environment;
+}
+
+Run runProgram(const QStringList &arguments) {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(emptyEnvironment());
     process.start(QStringLiteral(DIHENG_PROGRAM), arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -107,6 +119,8 @@ class TestCommandLine : public QObject {
                                      << "diheng: unexpected argument 'readings.txt'\n";
         QTest::newRow("Qt option without its value")
             << QStringList{"-platform"} << "diheng: missing value after '-platform'\n";
+        QTest::newRow("a word after a Qt option") << QStringList{"-style", "fusion", "readings.txt"}
+                                                  << "diheng: unexpected argument 'readings.txt'\n";
         QTest::newRow("unknown after a Qt option")
             << QStringList{"-style", "fusion", "--bogus"} << "diheng: unknown option '--bogus'\n";
     }
@@ -181,14 +195,14 @@ class TestCommandLine : public QObject {
         QTest::newRow("no display")
             << QStringList{} << 1 << QString() << QStringLiteral("diheng: no display");
     }
-    // The installed program as a shell starts it, with nothing in its
+    // The program itself, started with nothing in its
     // environment: no display, no platform, no locale.
     void programAnswersWithoutDisplay() {
         QFETCH(QStringList, arguments);
         QFETCH(int, status);
         QFETCH(QString, out);
         QFETCH(QString, errStart);
-        const Run run = runProgram(arguments, QProcessEnvironment());
+        const Run run = runProgram(arguments);
         QCOMPARE(run.status, status);
         QCOMPARE(run.out, out);
         if (errStart.isEmpty())
