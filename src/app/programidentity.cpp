@@ -1,0 +1,26 @@
+#include "app/programidentity.h"
+
+#include "app/programinfo.h"
+#include "app/tform1.h"
+
+#include "toolkit/dialogs.h"
+
+#include <QApplication>
+
+namespace app {
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+void identifyProgram() {
+    toolkit::setApplicationTitle(ProgramTitle);
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(DesktopId.data(), qsizetype(DesktopId.size())));
+}
+
+} // namespace app

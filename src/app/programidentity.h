@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+
+namespace app {
+
+// The program's icon in every size it is drawn in, built into the program so
+// that a window has it without an installed icon theme.
+QIcon programIcon();
+
+// Gives the application object what shows which program it is: the title on
+// every message box, the icon of every window and box, and the desktop entry
+// a window belongs to. Called once, right after the application object
+// exists.
+void identifyProgram();
+
+} // namespace app

@@ -1,0 +1,102 @@
+// What tells the desktop which program a window belongs to: the program's
+// icon on every window and message box, and the desktop entry's name.
+
+#include "fixture.h"
+
+#include "app/programidentity.h"
+#include "app/programinfo.h"
+#include "toolkit/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+using testsupport::FormFixture;
+
+namespace {
+
+const QList<int> IconSizes{16, 32, 48, 64, 128, 256};
+
+// Empty when the icon is drawn as the program's at every size it ships;
+// else the first size that differs.
+QString differsFromProgramIcon(const QIcon &icon) {
+    const QIcon expected = app::programIcon();
+    for (const int size : IconSizes) {
+        const QImage drawn = icon.pixmap(size).toImage();
+        if (drawn.isNull() || drawn != expected.pixmap(size).toImage())
+            return QStringLiteral("differs at %1 px").arg(size);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestProgramIdentity : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FormFixture> m_fixture;
+
+    // The icon of the message box that `show` opens for real, read while it
+    // is open; it is answered with OK.
+    QIcon iconOfMessageBox(const std::function<void()> &show) {
+        const toolkit::MessageSink capture = toolkit::setMessageSink(nullptr);
+        QIcon seen;
+        bool found = false;
+        QTimer::singleShot(0, &m_fixture->form(), [&] {
+            found = QTest::qWaitFor(
+                [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); });
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->windowIcon();
+                box->accept();
+            }
+        });
+        show();
+        toolkit::setMessageSink(capture);
+        testsupport::takeMessages();
+        if (!found)
+            qWarning("no message box opened");
+        return seen;
+    }
+
+  private Q_SLOTS:
+    void initTestCase() { app::identifyProgram(); }
+    void init() { m_fixture = std::make_unique<FormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void programIconHasEveryShippedSize() {
+        const QList<QSize> sizes = app::programIcon().availableSizes();
+        for (const int size : IconSizes)
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
+
+    void everyWindowShowsTheProgramIcon_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << QStringLiteral("main window");
+        QTest::newRow("About box") << QStringLiteral("About box");
+        QTest::newRow("message") << QStringLiteral("message");
+        QTest::newRow("error report") << QStringLiteral("error report");
+    }
+    void everyWindowShowsTheProgramIcon() {
+        QFETCH(QString, window);
+        QIcon icon;
+        if (window == QLatin1String("main window"))
+            icon = m_fixture->form().windowIcon();
+        else if (window == QLatin1String("About box"))
+            icon = app::AboutBox->windowIcon();
+        else if (window == QLatin1String("message"))
+            icon = iconOfMessageBox([] { toolkit::ShowMessage(QStringLiteral("A message")); });
+        else
+            icon = iconOfMessageBox(
+                [] { toolkit::showErrorReport(QStringLiteral("Floating point overflow")); });
+        const QString difference = differsFromProgramIcon(icon);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void windowsBelongToTheDesktopEntry() {
+        QCOMPARE(QGuiApplication::desktopFileName(),
+                 QString::fromUtf8(app::DesktopId.data(), qsizetype(app::DesktopId.size())));
+    }
+};
+
+DIHENG_TEST_MAIN(TestProgramIdentity)
+#include "tst_programidentity.moc"
