@@ -31,7 +31,7 @@ class TestExperiment1 : public QObject {
         return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
     }
     void open() {
-        m_fixture->choose(form().N2);
+        m_fixture->openExperiment(1);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
     void typeReadings(int count) {
@@ -39,7 +39,7 @@ class TestExperiment1 : public QObject {
             m_fixture->type(WorkedReadings[i]);
         QVERIFY(takeMessageTexts().isEmpty());
     }
-    void compute() { m_fixture->click(form().CalcButton); }
+    void compute() { m_fixture->compute(); }
     // What the tooltip shows when the pointer rests on the result box.
     QString tooltipOverResults() {
         QToolTip::hideText();

@@ -64,23 +64,18 @@ class TestExperiment4 : public QObject {
     }
 
     void open() {
-        m_fixture->choose(form().N5);
+        m_fixture->openExperiment(4);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 
     // Clicks into each field that has a reading and types it; an empty
     // reading leaves its field alone.
     void fill(const QStringList &readings) {
-        for (int i = 0; i < readings.size(); ++i) {
-            if (readings[i].isEmpty())
-                continue;
-            m_fixture->click(fields()[i]);
-            m_fixture->type(readings[i]);
-        }
+        m_fixture->fill(4, readings);
         QCOMPARE(takeMessageTexts(), QStringList());
     }
 
-    void compute() { m_fixture->click(form().CalcButton); }
+    void compute() { m_fixture->compute(); }
 
     // A first sample computed, then the next-sample button: the dichromate
     // readings of the example stay for the next sample.
