@@ -1,7 +1,6 @@
 #include "app/tform1.h"
 
 #include "entry/readingrules.h"
-#include "toolkit/dialogs.h"
 
 namespace app {
 
