@@ -9,28 +9,44 @@ namespace {
 
 constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
 
-// The text of the whole input, or the first line whose bytes are refused.
-// Line feeds never occur inside a UTF-8 sequence, so each line is judged
-// on its own.
-std::variant<QString, CsvError> decodeLines(QByteArrayView data) {
-    QString text;
-    text.reserve(data.size());
+// The line (1-based) that holds the byte at offset.
+int lineAt(QByteArrayView data, qsizetype offset) {
+    return int(data.first(offset).count('\n')) + 1;
+}
+
+// The first line whose bytes are no UTF-8. Line feeds never occur inside a
+// UTF-8 sequence, so each line is judged on its own.
+int firstInvalidLine(QByteArrayView data) {
     int line = 1;
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype end = data.indexOf('\n', start);
         if (end < 0)
             end = data.size() - 1;
-        const QByteArrayView bytes = data.sliced(start, end - start + 1);
-        if (bytes.contains('\0'))
-            return CsvError{line, QStringLiteral("NUL byte")};
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text += decoder(bytes);
+        const QString ignored = decoder(data.sliced(start, end - start + 1));
         if (decoder.hasError())
-            return CsvError{line, QStringLiteral("invalid UTF-8")};
+            return line;
         start = end + 1;
         ++line;
     }
+    return line;
+}
+
+// The text of the whole input, or the first line whose bytes are refused.
+std::variant<QString, CsvError> decode(QByteArrayView data) {
+    if (const qsizetype nul = data.indexOf('\0'); nul >= 0) {
+        // A bad byte on an earlier line is reported first.
+        const int line = lineAt(data, nul);
+        const int invalid = firstInvalidLine(data.first(nul));
+        if (invalid < line)
+            return CsvError{invalid, QStringLiteral("invalid UTF-8")};
+        return CsvError{line, QStringLiteral("NUL byte")};
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(data);
+    if (decoder.hasError())
+        return CsvError{firstInvalidLine(data), QStringLiteral("invalid UTF-8")};
     return text;
 }
 
@@ -43,7 +59,7 @@ QString CsvError::message() const {
 std::variant<QList<CsvRecord>, CsvError> readCsv(QByteArrayView data) {
     if (data.startsWith(ByteOrderMark))
         data = data.sliced(ByteOrderMark.size());
-    std::variant<QString, CsvError> decoded = decodeLines(data);
+    std::variant<QString, CsvError> decoded = decode(data);
     if (auto *error = std::get_if<CsvError>(&decoded))
         return *error;
     const QString &text = std::get<QString>(decoded);

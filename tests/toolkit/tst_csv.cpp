@@ -82,6 +82,10 @@ class TestCsv : public QObject {
             << QByteArray("id\n1\r") << "line 2: carriage return without a line feed";
         QTest::newRow("NUL byte") << QByteArray("id\n1,2\n3,\0\n", 11) << "line 3: NUL byte";
         QTest::newRow("NUL inside quotes") << QByteArray("\"a\0b\"\n", 6) << "line 1: NUL byte";
+        QTest::newRow("bad byte before a NUL")
+            << QByteArray("a\n\xFF\n\0\n", 6) << "line 2: invalid UTF-8";
+        QTest::newRow("NUL after a bad byte on its line")
+            << QByteArray("a\n\xE5\0\n", 5) << "line 2: NUL byte";
         QTest::newRow("latin-1 byte") << QByteArray("id\nJos\xE9\n") << "line 2: invalid UTF-8";
         QTest::newRow("cut sequence at the end")
             << QByteArray("id\n\xE5\xAD") << "line 2: invalid UTF-8";
