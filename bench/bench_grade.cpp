@@ -11,9 +11,18 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 constexpr int Rows = 100000;
+
+// The CPU time this thread has used, in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // The worked readings of each experiment, with a standard value, so that
 // every row is computed in full with its relative error.
@@ -68,6 +77,7 @@ class BenchGrade : public QObject {
         QByteArray outputBytes;
         int status = -1;
         qint64 elapsed = 0;
+        double cpuSeconds = 0;
         QBENCHMARK_ONCE {
             QBuffer input(&csv);
             input.open(QIODevice::ReadOnly);
@@ -78,13 +88,18 @@ class BenchGrade : public QObject {
             QTextStream errors(&messages);
             QElapsedTimer timer;
             timer.start();
+            const double cpuBefore = threadCpuSeconds();
             status = app::runGrade(arguments, input, output, errors);
+            cpuSeconds = threadCpuSeconds() - cpuBefore;
             elapsed = timer.nsecsElapsed();
         }
         QCOMPARE(status, 0);
         QCOMPARE(outputBytes.count("\r\n"), Rows + 1);
-        qInfo("%s: %d rows in %.1f ms, %.0f rows per second", QTest::currentDataTag(), Rows,
-              double(elapsed) / 1e6, Rows / (double(elapsed) / 1e9));
+        // Both clocks: on a busy machine the wall clock counts other work too.
+        qInfo("%s: %d rows in %.0f ms of CPU time (%.0f rows per second), %.0f ms on the wall "
+              "clock",
+              QTest::currentDataTag(), Rows, cpuSeconds * 1e3, Rows / cpuSeconds,
+              double(elapsed) / 1e6);
     }
 };
 
