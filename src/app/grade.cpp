@@ -9,7 +9,13 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/errors.h"
 
+#include <QBuffer>
 #include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <ostream>
 
 #include <variant>
 
@@ -269,6 +275,34 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
     if (output.write(graded) != graded.size())
         return fail(QStringLiteral("cannot write the output: ") + output.errorString());
     return GradeDone;
+}
+
+int gradeCommand(std::span<const std::string_view> arguments, std::ostream &out,
+                 std::ostream &err) {
+    QStringList texts;
+    for (const std::string_view argument : arguments)
+        texts.append(QString::fromLocal8Bit(argument.data(), qsizetype(argument.size())));
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        err << "diheng grade: cannot read the standard input\n";
+        return GradeInputError;
+    }
+    QByteArray bytes;
+    QBuffer output(&bytes);
+    output.open(QIODevice::WriteOnly);
+    QString messages;
+    QTextStream errors(&messages);
+    const int status = runGrade(texts, input, output, errors);
+    out.write(bytes.constData(), std::streamsize(bytes.size()));
+    out.flush();
+    const QByteArray messageBytes = messages.toUtf8();
+    err.write(messageBytes.constData(), std::streamsize(messageBytes.size()));
+    err.flush();
+    if (!out) {
+        err << "diheng grade: cannot write the output\n";
+        return GradeInputError;
+    }
+    return status;
 }
 
 } // namespace app

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
 namespace app {
 
 // Exit statuses of the grading command.
@@ -16,6 +20,10 @@ enum GradeStatus { GradeDone = 0, GradeInputError = 1, GradeUsageError = 2 };
 // and no application object.
 int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
              QTextStream &errors);
+
+// The same for the program's command line: the arguments after "grade",
+// the process's standard input, and out and err for its output and messages.
+int gradeCommand(std::span<const std::string_view> arguments, std::ostream &out, std::ostream &err);
 
 // What `diheng grade --help` prints: the usage and each experiment's columns.
 QString gradeHelp();
