@@ -26,6 +26,8 @@ namespace {
 const QString CommandName = QStringLiteral("diheng grade");
 const QString Usage = QStringLiteral(
     "Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]");
+// The heading of the last column, where a refused row's message goes.
+const QString ErrorHeading = QStringLiteral("错误");
 constexpr int FirstExperiment = 1;
 constexpr int LastExperiment = 6;
 
@@ -144,7 +146,7 @@ QByteArray gradeRecords(const Options &options, const QList<toolkit::CsvRecord> 
     QStringList header = {records.first().cells.first()};
     header += layout.resultCaptions;
     header += layout.errorCaptions;
-    header.append(QStringLiteral("错误"));
+    header.append(ErrorHeading);
 
     QByteArray output = toolkit::csvRecord(header);
     for (qsizetype i = 1; i < records.size(); ++i) {
@@ -214,8 +216,9 @@ Columns after the identifier:
             else
                 help += QStringLiteral("      %1\n").arg(columnText(reading));
         }
-        help += QStringLiteral("    output: %1\n")
-                    .arg((layout.resultCaptions + layout.errorCaptions).join(QStringLiteral(", ")));
+        help += QStringLiteral("    output after the identifier: %1\n")
+                    .arg((layout.resultCaptions + layout.errorCaptions + QStringList{ErrorHeading})
+                             .join(QStringLiteral(", ")));
     }
     help += QStringLiteral(R"(
 Exit status: 0 when every row was read (refused rows included); 1 when the
