@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "app/grade.h"
 #include "app/programinfo.h"
 
 #include <algorithm>
@@ -45,7 +46,10 @@ constexpr std::array Options{
     Option{"", "--version", "print the version and exit", printVersion},
 };
 
-constexpr std::array<Command, 0> Commands{};
+constexpr std::array Commands{
+    Command{"grade", "--experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]",
+            "grade a whole class from a CSV of readings (grade --help: the columns)", gradeCommand},
+};
 
 // Qt's own options, which the application object takes from the arguments
 // itself: those followed by a value, and those that stand alone or carry

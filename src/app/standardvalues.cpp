@@ -2,22 +2,14 @@
 // opened measures its results against. It lives on the main window in the
 // entry slots, which no panel holds while the screen is open.
 
+#include "app/standardcheck.h"
 #include "app/tform1.h"
 
 #include "toolkit/dialogs.h"
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
 
 namespace app {
 
 namespace {
-
-using toolkit::Extended;
-
-// No result of these experiments can be smaller; zero and negative values
-// are refused with the small ones.
-constexpr Extended SmallestStandard = 0.00001L;
 
 const QString &instruction() {
     static const QString text = QStringLiteral("在下面的编辑框中输入标准值\r\r"
@@ -41,28 +33,29 @@ void recordStandard(TForm1 &form, toolkit::Edit *edit, const toolkit::Edit *othe
         return;
     }
     form.Button3->setCaption(ConfirmCaption);
-    Extended converted;
-    try {
-        converted = toolkit::StrToFloat(edit->text());
-    } catch (const toolkit::ConvertError &) {
-        toolkit::ShowMessage(QStringLiteral("输入错误！"));
+    // A value beyond the double range raises here: the value and the flag
+    // keep what the text before this change gave them.
+    const StandardVerdict verdict = convertStandard(edit->text());
+    if (verdict.status == StandardVerdict::Refused) {
+        toolkit::ShowMessage(verdict.message);
         // Emptying runs this rule again, which clears the flag and the caption.
         edit->setText(QString());
         edit->setFocus();
         return;
     }
-    // A value beyond the double range raises here: the value and the flag
-    // keep what the text before this change gave them.
-    value = toolkit::storeDouble(converted);
+    value = verdict.value;
     set = true;
 }
 
 // On closing: a set value too small to be a result is forgotten and its edit
 // offered again. Tells whether the value was refused.
 bool refuseTooSmall(toolkit::Edit *edit, double value, bool &set) {
-    if (!set || !(Extended(value) < SmallestStandard))
+    if (!set)
         return false;
-    toolkit::ShowMessage(QStringLiteral("标准值不可能如此小。"));
+    const std::optional<QString> message = refuseSmallStandard(value);
+    if (!message)
+        return false;
+    toolkit::ShowMessage(*message);
     set = false;
     edit->setText(QString());
     edit->setFocus();

@@ -21,6 +21,11 @@ constexpr Extended ProtonsPerCarbonate = 2;
 
 const QString CarbonateWeighingMessage = QStringLiteral("碳酸钠称量输入错误！");
 
+// The report's captions, in its order.
+const QString CarbonateCaption = QStringLiteral("碳酸钠的浓度(mol/L)");
+const QString AcidCaption = QStringLiteral("盐酸的浓度(mol/L)");
+const QString HydroxideCaption = QStringLiteral("氢氧化钠的浓度(mol/L)");
+
 } // namespace
 
 Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s) {
@@ -40,10 +45,12 @@ Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s
     const double c3 =
         toolkit::storeDouble(toolkit::divide(Extended(c2) * Extended(r.VolumeB), AliquotVolume));
 
-    return Results{{{QStringLiteral("碳酸钠的浓度(mol/L)"), c1, 5},
-                    {QStringLiteral("盐酸的浓度(mol/L)"), c2, 4},
-                    {QStringLiteral("氢氧化钠的浓度(mol/L)"), c3, 4}},
+    return Results{{{CarbonateCaption, c1, 5}, {AcidCaption, c2, 4}, {HydroxideCaption, c3, 4}},
                    resultError(c3, s)};
+}
+
+ReportShape exp1ReportShape() {
+    return {{CarbonateCaption, AcidCaption, HydroxideCaption}, {resultErrorCaption()}};
 }
 
 } // namespace experiments

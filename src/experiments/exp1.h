@@ -10,4 +10,7 @@ namespace experiments {
 // standardisation volume (VolumeA) and the titration volume (VolumeB).
 Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s);
 
+// The captions of the report and of the relative errors the hint can give.
+ReportShape exp1ReportShape();
+
 } // namespace experiments

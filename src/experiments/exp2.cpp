@@ -23,6 +23,15 @@ constexpr Extended CalciumMolarMass = 40.08L;
 
 const QString MassMessage = QStringLiteral("碳酸钙称量输入错误！");
 
+// The report's captions, in its order.
+const QString CarbonateCaption = QStringLiteral("碳酸钙的浓度(mol/L)");
+const QString EdtaCaption = QStringLiteral("EDTA 的浓度(mol/L)");
+const QString TotalCaption = QStringLiteral("钙、镁总量(mmol/25.00mL)");
+const QString CalciumCaption = QStringLiteral("钙含量(mg/mL)");
+// The hint's captions of the two relative errors.
+const QString TotalErrorCaption = QStringLiteral("总量相对误差千分之：");
+const QString CalciumErrorCaption = QStringLiteral("钙量相对误差千分之：");
+
 } // namespace
 
 Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s) {
@@ -45,16 +54,21 @@ Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s
     const double calcium = toolkit::storeDouble(
         toolkit::divide(Extended(edta) * Extended(r.VolumeD) * CalciumMolarMass, AliquotVolume));
 
-    Results results{{{QStringLiteral("碳酸钙的浓度(mol/L)"), carbonate, 4},
-                     {QStringLiteral("EDTA 的浓度(mol/L)"), edta, 4},
-                     {QStringLiteral("钙、镁总量(mmol/25.00mL)"), total, 4},
-                     {QStringLiteral("钙含量(mg/mL)"), calcium, 4}},
+    Results results{{{CarbonateCaption, carbonate, 4},
+                     {EdtaCaption, edta, 4},
+                     {TotalCaption, total, 4},
+                     {CalciumCaption, calcium, 4}},
                     {}};
     // Both results are judged or neither: one standard alone gives no error.
     if (s.Standard1Set && s.Standard2Set)
-        results.errors = {{QStringLiteral("总量相对误差千分之："), total, s.Standard1},
-                          {QStringLiteral("钙量相对误差千分之："), calcium, s.Standard2}};
+        results.errors = {{TotalErrorCaption, total, s.Standard1},
+                          {CalciumErrorCaption, calcium, s.Standard2}};
     return results;
+}
+
+ReportShape exp2ReportShape() {
+    return {{CarbonateCaption, EdtaCaption, TotalCaption, CalciumCaption},
+            {TotalErrorCaption, CalciumErrorCaption}};
 }
 
 } // namespace experiments

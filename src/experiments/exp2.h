@@ -11,4 +11,7 @@ namespace experiments {
 // the calcium volume (VolumeD). Both results are judged, or neither.
 Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s);
 
+// The captions of the report and of the relative errors the hint can give.
+ReportShape exp2ReportShape();
+
 } // namespace experiments

@@ -26,6 +26,11 @@ const QString LeadNitrateWeighingMessage = QStringLiteral("硝酸铅称量输入
 const QString AlumWeighingMessage = QStringLiteral("明矾称量输入错误！");
 const QString VolumeMessage = QStringLiteral("测定体积输入错误！");
 
+// The report's captions, in its order.
+const QString LeadNitrateCaption = QStringLiteral("硝酸铅的浓度(mol/L)");
+const QString EdtaCaption = QStringLiteral("EDTA 的浓度(mol/L)");
+const QString AluminiumCaption = QStringLiteral("铝的百分含量(%)");
+
 } // namespace
 
 Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s) {
@@ -65,10 +70,14 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
     if (!(2 * Extended(r.VolumeA) - Extended(r.VolumeB) > 0) || !(aluminium > 0))
         return Refusal{VolumeMessage, 6, {}};
 
-    return Results{{{QStringLiteral("硝酸铅的浓度(mol/L)"), cLeadNitrate, 5},
-                    {QStringLiteral("EDTA 的浓度(mol/L)"), cEdta, 4},
-                    {QStringLiteral("铝的百分含量(%)"), aluminium, 3}},
+    return Results{{{LeadNitrateCaption, cLeadNitrate, 5},
+                    {EdtaCaption, cEdta, 4},
+                    {AluminiumCaption, aluminium, 3}},
                    resultError(aluminium, s)};
+}
+
+ReportShape exp3ReportShape() {
+    return {{LeadNitrateCaption, EdtaCaption, AluminiumCaption}, {resultErrorCaption()}};
 }
 
 } // namespace experiments

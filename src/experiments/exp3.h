@@ -11,4 +11,7 @@ namespace experiments {
 // (MassC, MassD) and the back-titration volume (VolumeB).
 Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s);
 
+// The captions of the report and of the relative errors the hint can give.
+ReportShape exp3ReportShape();
+
 } // namespace experiments

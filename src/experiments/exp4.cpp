@@ -22,6 +22,10 @@ constexpr Extended IronMolarMass = 55.85L;
 const QString DichromateWeighingMessage = QStringLiteral("重铬酸钾称量输入错误！");
 const QString OreWeighingMessage = QStringLiteral("矿样称量输入错误！");
 
+// The report's captions, in its order.
+const QString DichromateCaption = QStringLiteral("重铬酸钾的浓度(mol/L)");
+const QString IronCaption = QStringLiteral("铁的百分含量(%)");
+
 } // namespace
 
 Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s) {
@@ -50,9 +54,11 @@ Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s
     const double iron =
         toolkit::storeDouble(toolkit::divide(Extended(ironMass), sampleMass) * Percent);
 
-    return Results{{{QStringLiteral("重铬酸钾的浓度(mol/L)"), c, 4},
-                    {QStringLiteral("铁的百分含量(%)"), iron, 4, 2}},
-                   resultError(iron, s)};
+    return Results{{{DichromateCaption, c, 4}, {IronCaption, iron, 4, 2}}, resultError(iron, s)};
+}
+
+ReportShape exp4ReportShape() {
+    return {{DichromateCaption, IronCaption}, {resultErrorCaption()}};
 }
 
 } // namespace experiments

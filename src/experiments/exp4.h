@@ -10,4 +10,7 @@ namespace experiments {
 // (MassC, MassD) and the titration volume (VolumeB).
 Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s);
 
+// The captions of the report and of the relative errors the hint can give.
+ReportShape exp4ReportShape();
+
 } // namespace experiments

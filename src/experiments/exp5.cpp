@@ -46,6 +46,10 @@ Outcome<GroupResult> addGroup(const entry::Readings &r, const Standardisation &s
                        {QStringLiteral("高锰酸钾的浓度(mol/L)"), c, 4, 3}};
 }
 
+// The report's captions, in its order.
+const QString MeanCaption = QStringLiteral("高锰酸钾浓度的平均值(mol/L)");
+const QString CalciumOxideCaption = QStringLiteral("氧化钙的百分含量(%)");
+
 } // namespace
 
 Outcome<GroupResult> exp5NextGroup(const entry::Readings &r, const Standardisation &st) {
@@ -89,9 +93,11 @@ Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st
 
     const double w = toolkit::storeDouble(toolkit::divide(Extended(n), dolomite) * Percent);
 
-    return Results{{{QStringLiteral("高锰酸钾浓度的平均值(mol/L)"), mean, 4},
-                    {QStringLiteral("氧化钙的百分含量(%)"), w, 4, 2}},
-                   resultError(w, s)};
+    return Results{{{MeanCaption, mean, 4}, {CalciumOxideCaption, w, 4, 2}}, resultError(w, s)};
+}
+
+ReportShape exp5ReportShape() {
+    return {{MeanCaption, CalciumOxideCaption}, {resultErrorCaption()}};
 }
 
 } // namespace experiments

@@ -33,4 +33,7 @@ Outcome<GroupResult> exp5Finish(const entry::Readings &r, const Standardisation 
 Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st,
                              const entry::Standards &s);
 
+// The captions of the report and of the relative errors the hint can give.
+ReportShape exp5ReportShape();
+
 } // namespace experiments

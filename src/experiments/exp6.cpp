@@ -21,6 +21,9 @@ constexpr Extended NickelMolarMass = 58.69L;
 const QString SteelWeighingMessage = QStringLiteral("钢样称量输入错误！");
 const QString CrucibleWeighingMessage = QStringLiteral("坩埚及沉淀称量输入错误！");
 
+// The report's captions, in its order.
+const QString NickelCaption = QStringLiteral("镍的百分含量(%)");
+
 } // namespace
 
 Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s) {
@@ -45,7 +48,11 @@ Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s
 
     const double w = toolkit::storeDouble(toolkit::divide(Extended(nickel), steel) * Percent);
 
-    return Results{{{QStringLiteral("镍的百分含量(%)"), w, 4, 3}}, resultError(w, s)};
+    return Results{{{NickelCaption, w, 4, 3}}, resultError(w, s)};
+}
+
+ReportShape exp6ReportShape() {
+    return {{NickelCaption}, {resultErrorCaption()}};
 }
 
 } // namespace experiments

@@ -10,4 +10,7 @@ namespace experiments {
 // (MassD).
 Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s);
 
+// The captions of the report and of the relative errors the hint can give.
+ReportShape exp6ReportShape();
+
 } // namespace experiments

@@ -25,10 +25,14 @@ QString errorText(const Results &results) {
     return text;
 }
 
+QString resultErrorCaption() {
+    return QStringLiteral("结果相对误差千分之：");
+}
+
 QList<ErrorFigure> resultError(double result, const entry::Standards &standards) {
     if (!standards.Standard1Set)
         return {};
-    return {{QStringLiteral("结果相对误差千分之："), result, standards.Standard1}};
+    return {{resultErrorCaption(), result, standards.Standard1}};
 }
 
 std::optional<Refusal> firstIncomplete(std::initializer_list<Required> required) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -39,6 +40,13 @@ struct Refusal {
     QString message;
     int focus;
     QList<int> emptied;
+};
+
+// What a report can hold, known before anything is computed: the captions
+// of its entries in order, and those of the relative errors its hint can give.
+struct ReportShape {
+    QStringList entryCaptions;
+    QStringList errorCaptions;
 };
 
 template <typename T> using Outcome = std::variant<T, Refusal>;

@@ -31,6 +31,9 @@ inline toolkit::Extended weighed(double initial, double final) {
     return toolkit::Extended(initial) - toolkit::Extended(final);
 }
 
+// The hint's caption of the relative error of a single result.
+QString resultErrorCaption();
+
 // The relative error of a single result, against the first standard while it
 // is set.
 QList<ErrorFigure> resultError(double result, const entry::Standards &standards);

@@ -56,10 +56,14 @@ void ShowMessage(const QString &text) {
 }
 
 void showErrorReport(const QString &message) {
+    show(ShownMessage::Kind::ErrorReport, errorReportText(message));
+}
+
+QString errorReportText(const QString &message) {
     QString text = message;
     if (!text.endsWith(QLatin1Char('.')))
         text += QLatin1Char('.');
-    show(ShownMessage::Kind::ErrorReport, text);
+    return text;
 }
 
 } // namespace toolkit

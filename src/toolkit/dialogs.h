@@ -27,8 +27,11 @@ void setApplicationTitle(const QString &title);
 // A modal message box with the text as given and one OK button.
 void ShowMessage(const QString &text);
 
-// The general error report: a modal box with the error icon; a full stop is
-// appended to a message that does not end in one.
+// The general error report: a modal box with the error icon, showing
+// errorReportText of the message.
 void showErrorReport(const QString &message);
+// The text the general error report shows for an error's message: a full
+// stop is appended to a message that does not end in one.
+QString errorReportText(const QString &message);
 
 } // namespace toolkit

@@ -5,9 +5,11 @@
 #include "fixture.h"
 
 #include "app/commandline.h"
+#include "app/grade.h"
 #include "app/programinfo.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <sstream>
 #include <string>
@@ -194,6 +196,52 @@ class TestCommandLine : public QObject {
             << QStringLiteral("diheng: unknown option '--frobnicate'\n\n") + Usage;
         QTest::newRow("no display")
             << QStringList{} << 1 << QString() << QStringLiteral("diheng: no display");
+        QTest::newRow("grade --help")
+            << QStringList{"grade", "--help"} << 0 << app::gradeHelp() << QString();
+        QTest::newRow("grade without experiment")
+            << QStringList{"grade"} << 2 << QString()
+            << QStringLiteral("diheng grade: missing option '--experiment'\n");
+        QTest::newRow("grade of a file that is not there")
+            << QStringList{"grade", "--experiment", "1", "/nonexistent/class.csv"} << 1 << QString()
+            << QStringLiteral("diheng grade: cannot read /nonexistent/class.csv");
+    }
+
+    // The grading command in the real program, without any display: the
+    // class from a file and from its standard input.
+    void gradeRunsWithoutDisplay_data() {
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("file") << true;
+        QTest::newRow("standard input") << false;
+    }
+    void gradeRunsWithoutDisplay() {
+        QFETCH(bool, fromFile);
+        const QByteArray csv = "学号,a,b,c,d\r\n"
+                               "2026001,14.5678,14.0678,25.1234,25.4321\r\n"
+                               "2026002,14.5678,14.5678,25.1234,25.4321\r\n";
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("班级.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        file.close();
+
+        QStringList arguments = {"grade", "--experiment", "6", "--standard1", "12.5"};
+        QProcess process;
+        process.setProcessEnvironment(emptyEnvironment());
+        if (fromFile)
+            arguments.append(path);
+        else
+            process.setStandardInputFile(path);
+        process.start(QStringLiteral(DIHENG_PROGRAM), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 QStringLiteral("学号,镍的百分含量(%),相对误差(‰),错误\r\n"
+                                "2026001,12.54,3.33,\r\n"
+                                "2026002,,,错误！样品的质量为零\r\n"));
     }
     // The program itself, started with nothing in its
     // environment: no display, no platform, no locale.
