@@ -4,8 +4,10 @@
 #include "toolkit/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/formstyle.h"
 
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace toolkit {
@@ -47,6 +49,7 @@ QString messageOf(std::exception_ptr error) {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     s_instance = this;
     installFontSubstitutes();
+    setStyle(new FormStyle);
 }
 
 Application::~Application() {
@@ -59,7 +62,7 @@ Application *Application::instance() {
 
 bool Application::notify(QObject *receiver, QEvent *event) {
     try {
-        if (isSwallowedFocusMove(receiver, event))
+        if (isSwallowedFocusMove(receiver, event) || isMenuKey(receiver, event))
             return true;
         const bool result = QApplication::notify(receiver, event);
         rethrowPending();
@@ -100,6 +103,19 @@ bool Application::isSwallowedFocusMove(QObject *receiver, QEvent *event) {
     if (!target || target == form->focusedControl())
         return false;
     return !form->allowUserLeave();
+}
+
+bool Application::isMenuKey(QObject *receiver, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
+        return false;
+    Form *form = Form::of(static_cast<QWidget *>(receiver));
+    if (!form)
+        return false;
+    form->switchMenuNavigation();
+    return true;
 }
 
 void Application::reportAtLoop(std::exception_ptr error) {

@@ -72,6 +72,9 @@ class Control {
 
     // Called after the font changed, for controls whose size follows it.
     virtual void fontApplied() {}
+    // Called after the control was shown or hidden. A hidden control that
+    // Qt left holding the focus, for want of another, hands it on.
+    void visibilityApplied();
     bool handleToolTip(QEvent *event);
 
   private:
@@ -89,6 +92,8 @@ class GroupBox : public QGroupBox, public Control {
     explicit GroupBox(Form *owner);
     void setFocus() { Control::setFocus(); }
     void setCaption(const QString &caption) { setTitle(caption); }
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent *event) override;
@@ -121,6 +126,8 @@ class Edit : public QLineEdit, public Control {
     // Sets the text; the change event has run when this returns.
     void setText(const QString &text);
 
+    void setVisible(bool visible) override;
+
   protected:
     bool event(QEvent *event) override;
     void fontApplied() override;
@@ -135,6 +142,8 @@ class Button : public QPushButton, public Control {
     void setCaption(const QString &caption) { setText(caption); }
     // Presses the button from the program; the click event has run on return.
     void click();
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent *event) override;
@@ -151,6 +160,8 @@ class Memo : public QPlainTextEdit, public Control {
     QStringList lines() const { return m_lines; }
     void appendLine(const QString &line);
     void clearLines();
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent *event) override;
