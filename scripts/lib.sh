@@ -8,13 +8,14 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Build tools, Qt 6 (Widgets, Test, moc; brings libgl-dev for Qt6Gui's CMake
 # config and the offscreen platform plugin), libjpeg, the Chinese fonts the
-# forms are drawn with, GMP (found through pkg-config) for the tests'
-# exact number reference, and the validators of the desktop entry and the
-# AppStream metainfo.
+# forms are drawn with (Noto Serif CJK is the Song face, whose Latin letters
+# and digits cannot be mistaken for each other), GMP (found through
+# pkg-config) for the tests' exact number reference, and the validators of
+# the desktop entry and the AppStream metainfo.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libjpeg-dev libgmp-dev
-    fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
+    fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
     desktop-file-utils appstream
 )
 
