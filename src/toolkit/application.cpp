@@ -1,11 +1,13 @@
 #include "toolkit/application.h"
 
+#include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/formstyle.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QWidget>
@@ -44,12 +46,24 @@ QString messageOf(std::exception_ptr error) {
     }
 }
 
+// A picture control is a graphic to a screen reader, not an empty pane.
+QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
+    if (auto *image = qobject_cast<Image *>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     s_instance = this;
     installFontSubstitutes();
     setStyle(new FormStyle);
+    static const bool accessibleControlsInstalled = [] {
+        QAccessible::installFactory(accessibleControl);
+        return true;
+    }();
+    Q_UNUSED(accessibleControlsInstalled);
 }
 
 Application::~Application() {

@@ -223,6 +223,11 @@ Button::Button(Form *owner) : QPushButton(), Control(this, owner) {
     connect(this, &QAbstractButton::clicked, this, [this] { Application::runHandler(onClick); });
 }
 
+void Button::setCaption(const QString &caption) {
+    setText(caption);
+    setAccessibleName(QString(caption).remove(QLatin1Char(' ')));
+}
+
 void Button::click() {
     QPushButton::click();
     Application::rethrowPending();

@@ -139,7 +139,9 @@ class Button : public QPushButton, public Control {
   public:
     explicit Button(Form *owner);
     void setFocus() { Control::setFocus(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    // A caption spaced out for its looks ("计 算") is one word to a screen
+    // reader: the accessible name drops the blanks.
+    void setCaption(const QString &caption);
     // Presses the button from the program; the click event has run on return.
     void click();
 
@@ -173,7 +175,8 @@ class Memo : public QPlainTextEdit, public Control {
     QStringList m_lines;
 };
 
-// A picture, drawn at the top left corner or stretched to the control.
+// A picture, drawn at the top left corner or stretched to the control; a
+// graphic to a screen reader.
 class Image : public QWidget, public Control {
     Q_OBJECT
   public:

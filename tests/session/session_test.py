@@ -276,7 +276,7 @@ def experiment1(session, reader):
     session.keys("Return")
     wait_for("the About box to close", lambda: not session.find_window("关于"))
     wait_for("the focus back on the compute button",
-                       lambda: (lambda n: n if n and n.name in ("计 算", "计算") else None)(
+                       lambda: (lambda n: n if n and n.name == "计算" else None)(
                            reader.focused()))
 
     # Tab goes on from 计 算 to 关 闭, first in the window's tab order.
@@ -310,8 +310,9 @@ def experiment3(session, reader):
     expect_lines("experiment 3, second sample", report, EXP3_SECOND)
 
 
-EXP1_MASS_NAMES = ["碳酸钠的称量", "碳酸钠的称量"]
-EXP3_SAMPLE_NAMES = ["明矾的称量及滴定体积"] * 3
+EXP1_MASS_NAMES = ["碳酸钠的称量 初始质量", "碳酸钠的称量 终了质量"]
+EXP3_SAMPLE_NAMES = ["明矾的称量及滴定体积 初始质量", "明矾的称量及滴定体积 终了质量",
+                     "明矾的称量及滴定体积 滴定体积"]
 EXP3_FIRST = ["硝酸铅的浓度(mol/L)", "0.019997", "EDTA 的浓度(mol/L)", "0.02009",
               "铝的百分含量(%)", "5.76"]
 EXP3_SECOND = ["硝酸铅的浓度(mol/L)", "0.019997", "EDTA 的浓度(mol/L)", "0.02009",
