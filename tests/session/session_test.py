@@ -128,14 +128,21 @@ class Session:
         if not self.shots:
             return
         frame = {}
-        for line in self.run(["xwininfo", "-frame", "-id", self.window]).splitlines():
+        for line in self.run(["xwininfo", "-id", self.window]).splitlines():
             key, _, value = line.strip().partition(":")
             frame[key] = value.strip()
+        # The window manager's frame around it: left, right, top, bottom.
+        extents = self.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
         try:
-            geometry = "%sx%s+%s+%s" % (frame["Width"], frame["Height"],
-                                        frame["Absolute upper-left X"],
-                                        frame["Absolute upper-left Y"])
-        except KeyError:
+            left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+        except (IndexError, ValueError):
+            left = right = top = bottom = 0
+        try:
+            geometry = "%dx%d+%d+%d" % (int(frame["Width"]) + left + right,
+                                        int(frame["Height"]) + top + bottom,
+                                        int(frame["Absolute upper-left X"]) - left,
+                                        int(frame["Absolute upper-left Y"]) - top)
+        except (KeyError, ValueError):
             fail("no geometry of the main window from xwininfo")
         self.run(["import", "-window", "root", "-crop", geometry, "+repage",
                   os.path.join(self.shots, name + ".png")])
