@@ -8,14 +8,20 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Build tools, Qt 6 (Widgets, Test, moc; brings libgl-dev for Qt6Gui's CMake
 # config and the offscreen platform plugin), libjpeg, the Chinese fonts the
-# forms are drawn with, GMP (found through pkg-config) for the tests'
-# exact number reference, and the validators of the desktop entry and the
-# AppStream metainfo.
+# forms are drawn with (Noto Serif CJK is the Song face, whose Latin letters
+# and digits cannot be mistaken for each other), GMP (found through
+# pkg-config) for the tests' exact number reference, and the validators of
+# the desktop entry and the AppStream metainfo. The session test runs the
+# program in a real X session (Xvfb, the openbox window manager, xprop,
+# xdotool for the keys) on a private D-Bus session with the accessibility bus
+# (dbus-run-session, at-spi2-core) and reads it back with pyatspi; the
+# screenshots are taken with ImageMagick's import.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libjpeg-dev libgmp-dev
-    fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
+    fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
     desktop-file-utils appstream
+    xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick
 )
 
 is_installed() {

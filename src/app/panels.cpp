@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "entry/readingcheck.h"
 #include "entry/readingrules.h"
 
 namespace app {
@@ -14,6 +15,14 @@ constexpr int ButtonWidth = 70;
 constexpr int ButtonHeight = 25;
 constexpr int ResultFontHeight = 15;
 constexpr int WindowButtonFontHeight = 12;
+
+// A screen reader tells the fields apart by their group and their label
+// ("碳酸钠的称量 初始质量"), and says which unit and decimals a field takes.
+void nameReadingField(toolkit::Label &label, toolkit::Edit &edit, const QString &group, int row) {
+    label.setBuddy(&edit);
+    edit.setAccessibleName(group + QLatin1Char(' ') + label.caption());
+    edit.setAccessibleDescription(entry::readingDescription(entry::ruleRow(row).kind));
+}
 
 } // namespace
 
@@ -34,11 +43,12 @@ void TForm1::openExperiment(const PanelDescription &panel) {
                         group->width, group->height);
         } else if (const auto *field = std::get_if<PanelField>(&step)) {
             toolkit::GroupBox *parent = entryGroup(field->group);
-            createLabel(entryLabel(field->number), parent, field->label, field->labelLeft,
-                        field->labelTop);
-            createEdit(entryEditSlot(field->number), parent, field->editLeft, field->editTop,
-                       field->row, first);
+            toolkit::Label *label = createLabel(entryLabel(field->number), parent, field->label,
+                                                field->labelLeft, field->labelTop);
+            toolkit::Edit *edit = createEdit(entryEditSlot(field->number), parent, field->editLeft,
+                                             field->editTop, field->row, first);
             first = false;
+            nameReadingField(*label, *edit, parent->title(), field->row);
         } else if (const auto *button = std::get_if<PanelButton>(&step)) {
             QWidget *parent = button->group ? static_cast<QWidget *>(entryGroup(button->group))
                                             : static_cast<QWidget *>(this);

@@ -82,6 +82,7 @@ void TForm1::N11Click() {
     auto *first = new toolkit::Edit(this);
     EntryEdit1 = first;
     first->setObjectName(slotName(first));
+    first->setAccessibleName(QStringLiteral("第一个标准值（实验二为总量标准值）"));
     first->setParentControl(this);
     first->setBounds(200, 200, 60, 25);
     first->onChange = [this] { Standard1Change(); };
@@ -89,6 +90,7 @@ void TForm1::N11Click() {
     auto *second = new toolkit::Edit(this);
     EntryEdit2 = second;
     second->setObjectName(slotName(second));
+    second->setAccessibleName(QStringLiteral("第二个标准值（实验二为钙量标准值）"));
     second->setParentControl(this);
     second->setBounds(300, 200, 60, 25);
     second->onChange = [this] { Standard2Change(); };

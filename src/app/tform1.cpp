@@ -85,6 +85,7 @@ void TForm1::createDesignControls() {
 
     ResultBox = new toolkit::Memo(this);
     ResultBox->setObjectName(QStringLiteral("ResultBox"));
+    ResultBox->setAccessibleName(QStringLiteral("计算结果"));
     ResultBox->setParentControl(this);
     ResultBox->setBounds(230, 15, 290, 225);
     ResultBox->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
@@ -104,6 +105,8 @@ void TForm1::createDesignControls() {
 
     Image1 = new toolkit::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    // A screen reader cannot see the colour: the dot says what it means.
+    Image1->setAccessibleName(QStringLiteral("已输入标准值"));
     Image1->setParentControl(this);
     Image1->setBounds(496, 248, 9, 17);
     Image1->setPicture(dot(QColor(0, 255, 0)));
@@ -111,6 +114,7 @@ void TForm1::createDesignControls() {
 
     Image2 = new toolkit::Image(this);
     Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAccessibleName(QStringLiteral("未输入标准值"));
     Image2->setParentControl(this);
     Image2->setBounds(512, 249, 9, 16);
     Image2->setPicture(dot(QColor(255, 0, 0)));

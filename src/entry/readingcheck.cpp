@@ -45,6 +45,11 @@ QString decimalsMessage(ReadingKind kind) {
                                      : QStringLiteral("小数点后应有两位数字！");
 }
 
+QString readingDescription(ReadingKind kind) {
+    return kind == ReadingKind::Mass ? QStringLiteral("单位：克（g），小数点后四位")
+                                     : QStringLiteral("单位：毫升（mL），小数点后两位");
+}
+
 QString zeroMessage(ReadingKind kind) {
     return kind == ReadingKind::Mass ? QStringLiteral("质量不能为零！")
                                      : QStringLiteral("滴定体积不能为零！");

@@ -22,6 +22,8 @@ bool belowThreshold(double reading, ReadingKind kind);
 
 QString notANumberMessage();
 QString decimalsMessage(ReadingKind kind);
+// What a screen reader tells of a field beyond its name: unit and decimals.
+QString readingDescription(ReadingKind kind);
 QString zeroMessage(ReadingKind kind);
 
 // What the rules make of a field's whole text when it is left: empty text ->

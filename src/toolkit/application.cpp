@@ -1,11 +1,15 @@
 #include "toolkit/application.h"
 
+#include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/formstyle.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace toolkit {
@@ -42,11 +46,24 @@ QString messageOf(std::exception_ptr error) {
     }
 }
 
+// A picture control is a graphic to a screen reader, not an empty pane.
+QAccessibleInterface *accessibleControl(const QString &, QObject *object) {
+    if (auto *image = qobject_cast<Image *>(object))
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    return nullptr;
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     s_instance = this;
     installFontSubstitutes();
+    setStyle(new FormStyle);
+    static const bool accessibleControlsInstalled = [] {
+        QAccessible::installFactory(accessibleControl);
+        return true;
+    }();
+    Q_UNUSED(accessibleControlsInstalled);
 }
 
 Application::~Application() {
@@ -59,7 +76,7 @@ Application *Application::instance() {
 
 bool Application::notify(QObject *receiver, QEvent *event) {
     try {
-        if (isSwallowedFocusMove(receiver, event))
+        if (isSwallowedFocusMove(receiver, event) || isMenuKey(receiver, event))
             return true;
         const bool result = QApplication::notify(receiver, event);
         rethrowPending();
@@ -100,6 +117,19 @@ bool Application::isSwallowedFocusMove(QObject *receiver, QEvent *event) {
     if (!target || target == form->focusedControl())
         return false;
     return !form->allowUserLeave();
+}
+
+bool Application::isMenuKey(QObject *receiver, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
+        return false;
+    Form *form = Form::of(static_cast<QWidget *>(receiver));
+    if (!form)
+        return false;
+    form->switchMenuNavigation();
+    return true;
 }
 
 void Application::reportAtLoop(std::exception_ptr error) {

@@ -13,7 +13,8 @@ namespace toolkit {
 //    chain of handlers and is shown by the general error report;
 //  - a focus move the user makes (Tab, Backtab, a mouse press on another
 //    control) first runs the leave rule of the control being left, and a
-//    refused leave swallows the move before Qt sees it.
+//    refused leave swallows the move before Qt sees it;
+//  - F10 starts or ends menu navigation in a form, as Alt does.
 //
 // Handlers never let an exception unwind through Qt's own frames. A handler
 // that Qt calls (a signal, a virtual event function) runs through
@@ -41,6 +42,7 @@ class Application : public QApplication {
 
   private:
     bool isSwallowedFocusMove(QObject *receiver, QEvent *event);
+    bool isMenuKey(QObject *receiver, QEvent *event);
     void reportAtLoop(std::exception_ptr error);
 
     int m_handlerDepth = 0;

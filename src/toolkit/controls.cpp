@@ -3,6 +3,7 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -134,6 +135,16 @@ void Control::setFocus() {
         m_owner->focusControl(m_self);
 }
 
+void Control::visibilityApplied() {
+    QWidget *holder = QApplication::focusWidget();
+    if (m_self->isVisible() || !holder || (holder != m_self && !m_self->isAncestorOf(holder)))
+        return;
+    if (m_owner)
+        m_owner->handFocusOn(holder);
+    else
+        holder->clearFocus();
+}
+
 bool Control::handleToolTip(QEvent *event) {
     if (event->type() != QEvent::ToolTip)
         return false;
@@ -146,6 +157,11 @@ bool Control::handleToolTip(QEvent *event) {
 }
 
 GroupBox::GroupBox(Form *owner) : QGroupBox(), Control(this, owner) {}
+
+void GroupBox::setVisible(bool visible) {
+    QGroupBox::setVisible(visible);
+    visibilityApplied();
+}
 
 bool GroupBox::event(QEvent *event) {
     return handleToolTip(event) || QGroupBox::event(event);
@@ -188,6 +204,11 @@ void Edit::setText(const QString &text) {
     Application::rethrowPending();
 }
 
+void Edit::setVisible(bool visible) {
+    QLineEdit::setVisible(visible);
+    visibilityApplied();
+}
+
 bool Edit::event(QEvent *event) {
     return handleToolTip(event) || QLineEdit::event(event);
 }
@@ -202,9 +223,19 @@ Button::Button(Form *owner) : QPushButton(), Control(this, owner) {
     connect(this, &QAbstractButton::clicked, this, [this] { Application::runHandler(onClick); });
 }
 
+void Button::setCaption(const QString &caption) {
+    setText(caption);
+    setAccessibleName(QString(caption).remove(QLatin1Char(' ')));
+}
+
 void Button::click() {
     QPushButton::click();
     Application::rethrowPending();
+}
+
+void Button::setVisible(bool visible) {
+    QPushButton::setVisible(visible);
+    visibilityApplied();
 }
 
 bool Button::event(QEvent *event) {
@@ -239,6 +270,11 @@ void Memo::clearLines() {
 
 void Memo::render() {
     setPlainText(m_lines.join(QLatin1Char('\n')));
+}
+
+void Memo::setVisible(bool visible) {
+    QPlainTextEdit::setVisible(visible);
+    visibilityApplied();
 }
 
 bool Memo::event(QEvent *event) {

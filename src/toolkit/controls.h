@@ -72,6 +72,9 @@ class Control {
 
     // Called after the font changed, for controls whose size follows it.
     virtual void fontApplied() {}
+    // Called after the control was shown or hidden. A hidden control that
+    // Qt left holding the focus, for want of another, hands it on.
+    void visibilityApplied();
     bool handleToolTip(QEvent *event);
 
   private:
@@ -89,6 +92,8 @@ class GroupBox : public QGroupBox, public Control {
     explicit GroupBox(Form *owner);
     void setFocus() { Control::setFocus(); }
     void setCaption(const QString &caption) { setTitle(caption); }
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent *event) override;
@@ -121,6 +126,8 @@ class Edit : public QLineEdit, public Control {
     // Sets the text; the change event has run when this returns.
     void setText(const QString &text);
 
+    void setVisible(bool visible) override;
+
   protected:
     bool event(QEvent *event) override;
     void fontApplied() override;
@@ -132,9 +139,13 @@ class Button : public QPushButton, public Control {
   public:
     explicit Button(Form *owner);
     void setFocus() { Control::setFocus(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    // A caption spaced out for its looks ("计 算") is one word to a screen
+    // reader: the accessible name drops the blanks.
+    void setCaption(const QString &caption);
     // Presses the button from the program; the click event has run on return.
     void click();
+
+    void setVisible(bool visible) override;
 
   protected:
     bool event(QEvent *event) override;
@@ -152,6 +163,8 @@ class Memo : public QPlainTextEdit, public Control {
     void appendLine(const QString &line);
     void clearLines();
 
+    void setVisible(bool visible) override;
+
   protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -162,7 +175,8 @@ class Memo : public QPlainTextEdit, public Control {
     QStringList m_lines;
 };
 
-// A picture, drawn at the top left corner or stretched to the control.
+// A picture, drawn at the top left corner or stretched to the control; a
+// graphic to a screen reader.
 class Image : public QWidget, public Control {
     Q_OBJECT
   public:

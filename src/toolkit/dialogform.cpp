@@ -1,6 +1,7 @@
 #include "toolkit/dialogform.h"
 
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -36,6 +37,8 @@ void DialogForm::setModalResult(QAbstractButton *button, int result) {
 
 int DialogForm::showModal() {
     const QPointer<QWidget> previous = QApplication::activeWindow();
+    const QPointer<Form> form = qobject_cast<Form *>(previous);
+    const QPointer<QWidget> had = form ? form->focusedControl() : nullptr;
     if (previous && previous != this) {
         // Kept above the window it was opened from, as a dialog of it.
         winId();
@@ -45,6 +48,10 @@ int DialogForm::showModal() {
     const int result = Application::execModal([this] { return exec(); });
     if (previous && previous->isVisible())
         previous->activateWindow();
+    // The control that had the focus has it again, not the menu it was
+    // opened from.
+    if (form)
+        form->returnFocus(had);
     return result;
 }
 

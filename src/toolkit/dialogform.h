@@ -28,7 +28,8 @@ class DialogForm : public QDialog {
     // Shows the dialog and returns its result once it is closed. Meanwhile
     // no other window takes input, and errors of handlers that run inside
     // are reported at the dialog's loop. The window that was active before
-    // is active again afterwards.
+    // is active again afterwards, with the focus where it was (see
+    // Form::returnFocus).
     int showModal();
 
   protected:

@@ -1,6 +1,7 @@
 #include "toolkit/dialogs.h"
 
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +22,8 @@ void show(ShownMessage::Kind kind, const QString &text) {
         return;
     }
     const QPointer<QWidget> owner = QApplication::activeWindow();
+    const QPointer<Form> form = qobject_cast<Form *>(owner);
+    const QPointer<QWidget> had = form ? form->focusedControl() : nullptr;
     QMessageBox box(kind == ShownMessage::Kind::ErrorReport ? QMessageBox::Critical
                                                             : QMessageBox::NoIcon,
                     message.caption, message.text, QMessageBox::Ok, owner);
@@ -30,6 +33,8 @@ void show(ShownMessage::Kind kind, const QString &text) {
     // hands the activation back.
     if (owner && owner->isVisible())
         owner->activateWindow();
+    if (form)
+        form->returnFocus(had);
 }
 
 } // namespace

@@ -12,7 +12,8 @@ constexpr int GB2312Charset = 134;
 
 // A font as the layout names it: a family, a character set and a height. A
 // negative height is the character height without internal leading, a
-// positive one the character cell height.
+// positive one the character cell height, which for the Chinese faces
+// ("宋体", "隶书") is the character height as well.
 struct FontSpec {
     QString name = QStringLiteral("MS Sans Serif");
     int charset = DefaultCharset;

@@ -3,7 +3,10 @@
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QScreen>
 
@@ -52,9 +55,61 @@ void Form::focusControl(QWidget *target) {
     }
     if (!target || !target->isEnabled() || !target->isVisibleTo(this))
         return;
-    m_focused = target;
-    target->setFocus(Qt::OtherFocusReason);
+    giveFocus(target);
     Application::rethrowPending();
+}
+
+void Form::giveFocus(QWidget *target) {
+    m_focused = target;
+    // Qt's styles draw the focus only after a move by the keyboard; a
+    // move the program makes for the user is one too, and shows where
+    // the next key goes.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+bool Form::canTakeFocus(const QWidget *control) const {
+    return control && control->window() == this && control->isVisible() && control->isEnabled() &&
+           control->focusPolicy() != Qt::NoFocus && !qobject_cast<const QMenuBar *>(control);
+}
+
+QWidget *Form::firstField() const {
+    for (QWidget *w = m_client->nextInFocusChain(); w && w != m_client; w = w->nextInFocusChain()) {
+        if (qobject_cast<QLineEdit *>(w) && canTakeFocus(w))
+            return w;
+    }
+    return nullptr;
+}
+
+void Form::returnFocus(QWidget *had) {
+    QWidget *target = canTakeFocus(had) ? had : firstField();
+    if (target) {
+        giveFocus(target);
+        return;
+    }
+    m_focused = nullptr;
+    if (QWidget *holder = focusWidget(); holder && !canTakeFocus(holder))
+        holder->clearFocus();
+}
+
+void Form::handFocusOn(QWidget *gone) {
+    if (m_focused == gone)
+        m_focused = nullptr;
+    if (QWidget *target = firstField())
+        giveFocus(target);
+    else
+        gone->clearFocus();
+}
+
+void Form::switchMenuNavigation() {
+    if (!menuBar()->isVisible())
+        return;
+    // Qt enters menu navigation, or leaves it, when Alt is released after
+    // it was pressed alone: the same two events do it here.
+    QKeyEvent pressed(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &pressed);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &released);
 }
 
 bool Form::allowUserLeave() {
@@ -79,8 +134,9 @@ void Form::runLeaveRule(QWidget *leaving) {
 
 void Form::followQtFocus(QWidget *now) {
     // Only moves Qt made on its own reach here with a new control: ours set
-    // m_focused first, the user's passed the leave rule already.
-    if (now && now->window() == this && now != m_focused)
+    // m_focused first, the user's passed the leave rule already. The menu
+    // bar only borrows the focus while the menu is used.
+    if (now && now->window() == this && now != m_focused && !qobject_cast<QMenuBar *>(now))
         m_focused = now;
 }
 

@@ -14,6 +14,9 @@ namespace toolkit {
 // Qt's focus within the window, but focus that goes to a message box or
 // another window and comes back is no leave, and a control that is
 // destroyed, hidden or disabled hands its focus on without a leave rule.
+// The menu bar never owns the focus: while the menu is used from the
+// keyboard Qt lends it the focus, and the control that had it keeps it in
+// this record, leave rule and all.
 class Form : public QMainWindow {
     Q_OBJECT
   public:
@@ -40,10 +43,26 @@ class Form : public QMainWindow {
     // and tells whether the focus may go.
     bool allowUserLeave();
 
+    // After a modal window closed: the focus goes back to had, without a
+    // leave rule, or to the first field when had can take it no more.
+    void returnFocus(QWidget *had);
+    // A control that lost the focus by being hidden, where Qt found no other
+    // control to take it: the first field takes it, or no control has it.
+    void handFocusOn(QWidget *gone);
+
+    // Starts menu navigation from the keyboard, or ends it, as Alt does:
+    // the first menu highlighted, no menu opened, the focused control kept.
+    void switchMenuNavigation();
+
   protected:
     void showEvent(QShowEvent *event) override;
 
   private:
+    // The first visible, enabled edit in tab order: the panel's first field.
+    QWidget *firstField() const;
+    bool canTakeFocus(const QWidget *control) const;
+    // Gives the focus without a leave rule, drawn as keyboard focus is.
+    void giveFocus(QWidget *target);
     // A leave rule that refuses moves the focus back itself.
     void runLeaveRule(QWidget *leaving);
     void followQtFocus(QWidget *now);

@@ -4,7 +4,10 @@
 #include "fixture.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 using testsupport::FormFixture;
 
@@ -116,6 +119,52 @@ class TestMainWindow : public QObject {
         QFETCH(QString, text);
         QCOMPARE(form().relativeErrorText(QStringLiteral("结果相对误差千分之："), result, standard),
                  text);
+    }
+
+    // Every text a screen shows has glyphs in the font it is drawn with, or
+    // in one that stands in: nothing shows as boxes.
+    void noTextShowsAsBoxes_data() {
+        QTest::addColumn<QString>("item");
+        for (const char *item : {"N2", "N3", "N4", "N5", "N6", "N7", "N11"})
+            QTest::newRow(item) << item;
+    }
+
+    void noTextShowsAsBoxes() {
+        QFETCH(QString, item);
+        m_fixture->choose(form().findChild<QAction *>(item));
+        if (item == QLatin1String("N2")) {
+            for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
+                m_fixture->type(QString::fromLatin1(reading));
+            m_fixture->click(form().CalcButton);
+        }
+
+        QList<QPair<QFont, QString>> shown;
+        for (const QWidget *w : form().findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            if (auto *label = qobject_cast<const QLabel *>(w))
+                shown.append({label->font(), label->text()});
+            else if (auto *group = qobject_cast<const QGroupBox *>(w))
+                shown.append({group->font(), group->title()});
+            else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+                shown.append({button->font(), button->text()});
+            else if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+                shown.append(
+                    {memo->font(), memo->toPlainText() + memo->property("hint").toString()});
+        }
+        for (const QAction *action : form().findChildren<QAction *>())
+            shown.append({form().menuBar()->font(), action->text()});
+        for (const QLabel *label : app::AboutBox->findChildren<QLabel *>())
+            shown.append({label->font(), label->text()});
+        QVERIFY(shown.size() > 10);
+
+        for (const auto &[font, text] : shown) {
+            const QFontMetrics metrics(font);
+            for (const uint c : text.toUcs4())
+                QVERIFY2(c == '\n' || metrics.inFontUcs4(c),
+                         qPrintable(text + QStringLiteral(": U+") + QString::number(c, 16)));
+        }
+        QVERIFY(!QFontMetrics(form().ResultBox->font()).inFontUcs4(0x10FFFD));
     }
 
     void exitItemClosesTheWindow() {

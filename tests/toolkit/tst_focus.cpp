@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 #include <QToolTip>
 
@@ -32,6 +33,39 @@ class FocusInCounter : public QObject {
         return false;
     }
 };
+
+// The ink of one character as drawn, cropped to the pixels it covers.
+QImage glyphInk(const QFont &font, QChar c) {
+    QImage image(64, 64, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(16, 40), QString(c));
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return image.copy(ink);
+}
+
+// Pixels inked in one of two glyphs and not in the other, both laid at
+// the top left corner.
+int differingInk(const QImage &a, const QImage &b) {
+    int count = 0;
+    for (int y = 0; y < std::max(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::max(a.width(), b.width()); ++x) {
+            const bool inA = a.valid(x, y) && qGray(a.pixel(x, y)) < 128;
+            const bool inB = b.valid(x, y) && qGray(b.pixel(x, y)) < 128;
+            count += inA != inB;
+        }
+    return count;
+}
+
+// Fewer differing pixels than this, and two glyphs read as one.
+constexpr int MinimumDifferingPixels = 6;
 
 } // namespace
 
@@ -332,10 +366,10 @@ class TestFocus : public QObject {
         QTest::addColumn<int>("charset");
         QTest::addColumn<QString>("installed");
 
-        QTest::newRow("song") << "宋体" << toolkit::GB2312Charset << "AR PL UMing CN";
+        QTest::newRow("song") << "宋体" << toolkit::GB2312Charset << "Noto Serif CJK SC";
         QTest::newRow("li") << "隶书" << toolkit::GB2312Charset << "AR PL UKai CN";
         QTest::newRow("latin family asking for Chinese")
-            << "MS Sans Serif" << toolkit::GB2312Charset << "AR PL UMing CN";
+            << "MS Sans Serif" << toolkit::GB2312Charset << "Noto Serif CJK SC";
     }
 
     void fontsMapToInstalledFamilies() {
@@ -349,8 +383,35 @@ class TestFocus : public QObject {
     void fontHeightSignTellsCharacterFromCell() {
         const QFont character = toolkit::makeFont({QStringLiteral("宋体"), 134, -13, {}});
         QCOMPARE(character.pixelSize(), 13);
-        const QFont cell = toolkit::makeFont({QStringLiteral("宋体"), 134, 15, {}});
+        const QFont cell = toolkit::makeFont({QStringLiteral("MS Sans Serif"), 1, 15, {}});
         QVERIFY(qAbs(QFontMetrics(cell).height() - 15) <= 1);
+        QVERIFY(cell.pixelSize() < 15);
+        // The Chinese faces the layouts were drawn with have no internal
+        // leading: their cell is the character, whatever the stand-in adds.
+        const QFont songCell = toolkit::makeFont({QStringLiteral("宋体"), 134, 15, {}});
+        QCOMPARE(songCell.pixelSize(), 15);
+    }
+
+    // Latin letters and digits of a report ("mol/L", "0.1012") cannot be
+    // taken for one another at any size the forms use.
+    void songFaceTellsLettersFromDigits_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<QChar>("digit");
+        for (const int height : {-13, 12, 14, 15, 16}) {
+            const QByteArray size = QByteArray::number(height);
+            QTest::newRow("l and 1 at " + size) << height << QChar(u'l') << QChar(u'1');
+            QTest::newRow("O and 0 at " + size) << height << QChar(u'O') << QChar(u'0');
+        }
+    }
+
+    void songFaceTellsLettersFromDigits() {
+        QFETCH(int, height);
+        QFETCH(QChar, letter);
+        QFETCH(QChar, digit);
+        const QFont font = toolkit::makeFont({QStringLiteral("宋体"), 134, height, {}});
+        const int differing = differingInk(glyphInk(font, letter), glyphInk(font, digit));
+        QVERIFY2(differing >= MinimumDifferingPixels, qPrintable(QString::number(differing)));
     }
 };
 
