@@ -150,6 +150,9 @@ class Memo : public QPlainTextEdit, public Control {
 
     QStringList lines() const { return m_lines; }
     void appendLine(const QString &line);
+    // Appends several lines at once: the box lays out its text once, not once
+    // a line.
+    void appendLines(const QStringList &lines);
     void clearLines();
 
   protected:
