@@ -47,10 +47,13 @@ int main(int argc, char **argv) {
                         mebibytes(bench::Driver::residentBytes()));
         std::fflush(stdout);
     }
-    const double growth = mebibytes(bench::Driver::residentBytes() - warm);
-    std::printf("  growth after the first cycle %+.2f MiB (goal <= 1 MiB: %s); since start "
-                "%+.2f MiB\n",
-                growth, growth <= 1.0 ? "met" : "MISSED",
-                mebibytes(bench::Driver::residentBytes() - atStart));
+    const qint64 atEnd = bench::Driver::residentBytes();
+    const double sinceStart = mebibytes(atEnd - atStart);
+    const double afterFirst = mebibytes(atEnd - warm);
+    const auto verdict = [](double growth) { return growth <= 1.0 ? "met" : "MISSED"; };
+    std::printf("  growth over all %d cycles %+.2f MiB (goal <= 1 MiB: %s)\n", cycles, sinceStart,
+                verdict(sinceStart));
+    std::printf("    of which the first cycle %+.2f MiB, the other %d %+.2f MiB (%s)\n",
+                mebibytes(warm - atStart), cycles - 1, afterFirst, verdict(afterFirst));
     return 0;
 }

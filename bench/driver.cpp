@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -29,6 +30,28 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const 
         return;
     s_defaultHandler(type, context, text);
 }
+
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Times one event the user causes.
+class Stopwatch {
+  public:
+    Stopwatch() : m_cpu(threadCpuNs()) { m_wall.start(); }
+    Driver::Timing read() const {
+        Driver::Timing timing;
+        timing.wallNs = m_wall.nsecsElapsed();
+        timing.cpuNs = threadCpuNs() - m_cpu;
+        return timing;
+    }
+
+  private:
+    QElapsedTimer m_wall;
+    qint64 m_cpu;
+};
 
 void settle() {
     QCoreApplication::sendPostedEvents();
@@ -118,16 +141,12 @@ void Driver::enter(const PanelScript &script, const std::function<void(const Tim
                 std::fprintf(stderr, "%s: no control has the focus\n", qPrintable(script.name));
                 std::exit(1);
             }
-            QElapsedTimer timer;
-            timer.start();
+            const Stopwatch stopwatch;
             QTest::keyPress(target, c.toLatin1());
-            Timing timing;
-            timing.handlingNs = timer.nsecsElapsed();
+            const Timing timing = stopwatch.read();
             QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : target,
                               c.toLatin1());
-            timer.restart();
             settle();
-            timing.paintNs = timer.nsecsElapsed();
             if (onEvent)
                 onEvent(timing);
         }
@@ -146,14 +165,10 @@ void Driver::click(const QString &name, const std::function<void(const Timing &)
         std::fprintf(stderr, "%s cannot be clicked\n", qPrintable(name));
         std::exit(1);
     }
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch;
     QTest::mouseClick(control, Qt::LeftButton);
-    Timing timing;
-    timing.handlingNs = timer.nsecsElapsed();
-    timer.restart();
+    Timing timing = stopwatch.read();
     settle();
-    timing.paintNs = timer.nsecsElapsed();
     timing.computeClick = last && name == QLatin1String("CalcButton");
     if (onEvent && timing.computeClick)
         onEvent(timing);

@@ -39,12 +39,14 @@ class Driver {
     app::TForm1 &form() { return *m_form; }
 
     void open(const PanelScript &script);
-    // Runs the steps once. onKey and onClick are called around each event
-    // the user causes with the nanoseconds its handling took; the paint that
-    // follows is timed apart (paintNs).
+    // Runs the steps once. onEvent is called after each key and after the
+    // compute click with the time its handling took: wall-clock time, and the
+    // processor time of this thread, which leaves out the moments another
+    // process of a busy machine had the processor. The events the handling
+    // posted (the repaint) are then run, untimed.
     struct Timing {
-        qint64 handlingNs = 0;
-        qint64 paintNs = 0;
+        qint64 wallNs = 0;
+        qint64 cpuNs = 0;
         bool computeClick = false;
     };
     void enter(const PanelScript &script, const std::function<void(const Timing &)> &onEvent = {});
