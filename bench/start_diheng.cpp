@@ -5,17 +5,29 @@
 #include "firstexpose.h"
 
 #include "app/aboutbox.h"
+#include "app/commandline.h"
+#include "app/programidentity.h"
 #include "app/tform1.h"
 
 #include "toolkit/application.h"
-#include "toolkit/dialogs.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char *argv[]) {
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const app::Start start =
+        app::readCommandLine(arguments, app::DisplayEnvironment::ofProcess(), std::cout, std::cerr);
+    if (!start.openWindow)
+        return start.exitStatus;
+
     toolkit::Application application(argc, argv);
     bench::QuitAtFirstExpose quit;
     application.installEventFilter(&quit);
 
-    toolkit::setApplicationTitle(app::ProgramTitle);
+    app::identifyProgram();
     app::TForm1 form;
     app::TAboutBox aboutBox;
     app::AboutBox = &aboutBox;
