@@ -1,6 +1,6 @@
-// How long the work behind one keystroke and one compute click takes: the
-// conversion and formatting kernels, and a whole entry of experiment 1
-// typed into the real window.
+// The number kernels per call (the reading conversion, the fixed-point
+// formatting and FormatSignificant), and a whole entry of experiment 1 typed
+// into the real window. bench_keys times each keystroke of every panel.
 
 #include "fixture.h"
 
@@ -20,6 +20,14 @@ class BenchEntry : public QObject {
             sum += toolkit::StrToFloat(text);
         }
         QVERIFY(sum > 0);
+    }
+
+    void formatFixed() {
+        QString text;
+        QBENCHMARK {
+            text = toolkit::FloatToStrF(1.90476L, 3, 2);
+        }
+        QCOMPARE(text, QStringLiteral("1.90"));
     }
 
     void formatResult() {

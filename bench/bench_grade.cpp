@@ -15,7 +15,14 @@
 
 namespace {
 
-constexpr int Rows = 100000;
+// 100,000 rows, or DIHENG_BENCH_ROWS of them (the test command's smoke run).
+int rowCount() {
+    bool ok = false;
+    const int rows = qEnvironmentVariableIntValue("DIHENG_BENCH_ROWS", &ok);
+    return ok && rows > 0 ? rows : 100000;
+}
+
+const int Rows = rowCount();
 
 // The CPU time this thread has used, in seconds.
 double threadCpuSeconds() {

@@ -21,8 +21,7 @@ void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
         lines.append(ValueIndent + toolkit::FormatSignificant(entry.value, entry.digits));
     }
     ResultBox->clearLines();
-    for (const QString &line : std::as_const(lines))
-        ResultBox->appendLine(line);
+    ResultBox->appendLines(lines);
 }
 
 QString TForm1::relativeErrorText(const QString &caption, double result, double standard) const {

@@ -263,6 +263,11 @@ void Memo::appendLine(const QString &line) {
     render();
 }
 
+void Memo::appendLines(const QStringList &lines) {
+    m_lines.append(lines);
+    render();
+}
+
 void Memo::clearLines() {
     m_lines.clear();
     render();

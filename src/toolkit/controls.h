@@ -161,6 +161,9 @@ class Memo : public QPlainTextEdit, public Control {
 
     QStringList lines() const { return m_lines; }
     void appendLine(const QString &line);
+    // Appends several lines at once: the box lays out its text once, not once
+    // a line.
+    void appendLines(const QStringList &lines);
     void clearLines();
 
     void setVisible(bool visible) override;

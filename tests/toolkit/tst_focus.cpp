@@ -356,6 +356,12 @@ class TestFocus : public QObject {
         memo->appendLine(QStringLiteral("    0.050110"));
         QCOMPARE(memo->lines(), (QStringList{"", "碳酸钠的浓度(mol/L)", "    0.050110"}));
         QCOMPARE(memo->toPlainText(), QStringLiteral("\n碳酸钠的浓度(mol/L)\n    0.050110"));
+        // Several lines at once follow the ones there, empty lines included.
+        memo->appendLines({QString(), QString(), QStringLiteral("结果")});
+        QCOMPARE(memo->lines(),
+                 (QStringList{"", "碳酸钠的浓度(mol/L)", "    0.050110", "", "", "结果"}));
+        QCOMPARE(memo->toPlainText(),
+                 QStringLiteral("\n碳酸钠的浓度(mol/L)\n    0.050110\n\n\n结果"));
         memo->clearLines();
         QVERIFY(memo->lines().isEmpty());
         QVERIFY(memo->isReadOnly());
