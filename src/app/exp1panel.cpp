@@ -19,7 +19,7 @@ void TForm1::Exp1NextStudentClick() {
 }
 
 void TForm1::Exp1CloseClick() {
-    CloseExperiment();
+    closeExperiment(panelDescription(1));
 }
 
 } // namespace app

@@ -19,7 +19,7 @@ void TForm1::Exp2NextStudentClick() {
 }
 
 void TForm1::Exp2CloseClick() {
-    CloseExperiment();
+    closeExperiment(panelDescription(2));
 }
 
 } // namespace app

@@ -21,7 +21,7 @@ void TForm1::Exp3NextStudentClick() {
 }
 
 void TForm1::Exp3CloseClick() {
-    CloseExperiment();
+    closeExperiment(panelDescription(3));
 }
 
 } // namespace app

@@ -21,7 +21,7 @@ void TForm1::Exp4NextStudentClick() {
 }
 
 void TForm1::Exp4CloseClick() {
-    CloseExperiment();
+    closeExperiment(panelDescription(4));
 }
 
 } // namespace app

@@ -69,7 +69,7 @@ void TForm1::Exp5NextStudentClick() {
 }
 
 void TForm1::Exp5CloseClick() {
-    CloseExperiment();
+    closeExperiment(panelDescription(5));
 }
 
 } // namespace app

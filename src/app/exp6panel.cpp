@@ -19,7 +19,7 @@ void TForm1::Exp6NextStudentClick() {
 }
 
 void TForm1::Exp6CloseClick() {
-    CloseExperiment();
+    closeExperiment(panelDescription(6));
 }
 
 } // namespace app

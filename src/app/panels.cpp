@@ -24,6 +24,9 @@ void nameReadingField(toolkit::Label &label, toolkit::Edit &edit, const QString 
     edit.setAccessibleDescription(entry::readingDescription(entry::ruleRow(row).kind));
 }
 
+// The fields every panel has, which ClearForNextStudent empties.
+const QList<int> SharedFields = {1, 2, 4};
+
 } // namespace
 
 void TForm1::openExperiment(const PanelDescription &panel) {
@@ -72,22 +75,40 @@ void TForm1::nextStudent(const PanelDescription &panel) {
         GroupCount = 0;
     }
     ResetEntryFlags();
-    for (const PanelField &field : panel.fields)
-        entryEdit(field.number)->setText(QString());
-    // What a finished standardisation disabled is enabled before the focus
-    // returns to the first field.
+    // The fields the shared step leaves, then the shared step; what a
+    // finished standardisation disabled is enabled before it focuses
+    // EntryEdit1.
+    for (const PanelField &field : panel.fields) {
+        if (!SharedFields.contains(field.number))
+            entryEdit(field.number)->setText(QString());
+    }
     for (const PanelField &field : panel.fields)
         entryEdit(field.number)->setEnabled(true);
     for (toolkit::Button *button : {NextGroupButton.data(), FinishButton.data()}) {
         if (button)
             button->setEnabled(true);
     }
-    ResultBox->clearLines();
-    ResultBox->setShowHint(false);
-    entryEdit(panel.fields.first().number)->setFocus();
-    Button2->setEnabled(false);
+    ClearForNextStudent();
     if (!panel.nextSample.isEmpty())
         leaveNextSampleMode();
+}
+
+void TForm1::closeExperiment(const PanelDescription &panel) {
+    // The shared step destroys the shared controls; the rest of the panel
+    // follows, children before their group boxes.
+    CloseExperiment();
+    for (const PanelField &field : panel.fields)
+        delete entryLabel(field.number);
+    for (const PanelField &field : panel.fields)
+        delete entryEditSlot(field.number);
+    for (const PanelStep &step : panel.steps) {
+        if (const auto *button = std::get_if<PanelButton>(&step))
+            delete buttonSlot(button->slot);
+    }
+    for (const PanelStep &step : panel.steps) {
+        if (const auto *group = std::get_if<PanelGroup>(&step))
+            delete entryGroup(group->number);
+    }
 }
 
 QPointer<toolkit::Button> &TForm1::buttonSlot(PanelButton::Slot slot) {

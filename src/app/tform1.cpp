@@ -146,8 +146,6 @@ void TForm1::showStandardIndicator(bool bothStandards) {
     }
 }
 
-// Every panel closes alike: each entry slot's control is deleted (an empty
-// slot is skipped), the labels, edits and buttons first, the groups last.
 void TForm1::CloseExperiment() {
     setCaption(ProgramTitle);
     N1->setEnabled(true);
@@ -167,19 +165,16 @@ void TForm1::CloseExperiment() {
     Standard2Set = false;
     Image1->hide();
     Image2->hide();
-    // Whatever else the panel created goes too, its groups last.
-    delete EntryLabel3;
-    delete EntryLabel5;
-    delete EntryLabel6;
-    delete EntryEdit3;
-    delete EntryEdit5;
-    delete EntryEdit6;
-    delete NextGroupButton;
-    delete FinishButton;
-    delete EntryGroup1;
-    delete EntryGroup2;
-    delete EntryGroup3;
-    delete EntryGroup4;
+}
+
+void TForm1::ClearForNextStudent() {
+    EntryEdit1->setText(QString());
+    EntryEdit2->setText(QString());
+    EntryEdit4->setText(QString());
+    ResultBox->clearLines();
+    ResultBox->setShowHint(false);
+    EntryEdit1->setFocus();
+    Button2->setEnabled(false);
 }
 
 } // namespace app

@@ -50,6 +50,7 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     void ShowRError();
 
     void ShowStandardIndicator();
+    void ClearForNextStudent();
     void CloseExperiment();
 
     // The standard-values screen.
@@ -85,10 +86,11 @@ class TForm1 : public toolkit::Form, public entry::EntryState {
     void createMenu();
     void createDesignControls();
 
-    // The panel of a description: opened, its next student, its next sample.
-    // Closing is the same for every panel: every slot is emptied.
+    // The panel of a description: opened, its next student, its next sample,
+    // closed.
     void openExperiment(const PanelDescription &panel);
     void nextStudent(const PanelDescription &panel);
+    void closeExperiment(const PanelDescription &panel);
     void startNextSample(const PanelDescription &panel);
     // The compute button of a panel with samples: after a result it starts
     // the next sample, else it shows what compute returns and, for a result,
