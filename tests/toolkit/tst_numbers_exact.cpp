@@ -33,6 +33,9 @@ constexpr int conversionCases = 50'000;
 constexpr int fixedPointValues = 250;
 constexpr int significantValues = 12'000;
 constexpr int decimalsCases = 60'000;
+// Each fixed-point value is formatted with every precision 2 to 18 and every
+// decimals -1 to 18, and with one pair out of range.
+constexpr int fixedPointPairs = 17 * 20 + 1;
 
 // Disagreements reported in full; the rest are only counted.
 constexpr int reportedDisagreements = 20;
@@ -101,11 +104,12 @@ class Disagreements {
             m_lines += line;
     }
 
-    // Prints every reported case and says how to replay them; true when
-    // there were none.
-    bool none() const {
+    // Prints every reported case and how many of the compared cases
+    // disagreed; true when none did.
+    bool none(int compared) const {
         for (const QString &line : m_lines)
             qWarning().noquote() << line;
+        qInfo("%d cases compared, %d disagree", compared, m_count);
         return m_count == 0;
     }
 
@@ -434,7 +438,7 @@ void TestNumbersExact::conversionMatchesExactReference() {
                                   .arg(otherError.isEmpty() ? describeOutcome(actual) : otherError)
                                   .arg(describeOutcome(expected)));
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(conversionCases), qPrintable(disagreements.summary()));
 }
 
 void TestNumbersExact::fixedPointMatchesExactReference() {
@@ -480,7 +484,8 @@ void TestNumbersExact::fixedPointMatchesExactReference() {
                                   .arg(separator)
                                   .arg(actual, expected));
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(fixedPointValues * fixedPointPairs),
+             qPrintable(disagreements.summary()));
 }
 
 void TestNumbersExact::significantDigitsMatchExactReference() {
@@ -503,7 +508,7 @@ void TestNumbersExact::significantDigitsMatchExactReference() {
                         .arg(actual, expected));
         }
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(significantValues * 3), qPrintable(disagreements.summary()));
 }
 
 void TestNumbersExact::decimalsTestMatchesReference() {
@@ -525,7 +530,7 @@ void TestNumbersExact::decimalsTestMatchesReference() {
                                   .arg(actual)
                                   .arg(expected));
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(decimalsCases), qPrintable(disagreements.summary()));
 }
 
 // The decimal logarithm is MPFR's, correctly rounded to extended, on every
