@@ -354,14 +354,6 @@ double significantValue(Random &random, int i) {
     return value;
 }
 
-// What FormatSignificant makes of a stored logarithm b: the side of zero and
-// the rounded b ± 0.5 that give its precision and decimals.
-std::pair<bool, std::int64_t> digitsDecision(double b) {
-    const toolkit::Extended half(0.5);
-    return b > 0 ? std::pair(true, toolkit::roundHalfEven(toolkit::Extended(b) + half))
-                 : std::pair(false, toolkit::roundHalfEven(toolkit::Extended(b) - half));
-}
-
 QString describeOutcome(const std::optional<long double> &value) {
     return value ? reference::describe(*value) : QStringLiteral("a conversion error");
 }
@@ -532,6 +524,20 @@ void TestNumbersExact::decimalsTestMatchesReference() {
     }
     QVERIFY2(disagreements.none(decimalsCases), qPrintable(disagreements.summary()));
 }
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+namespace {
+
+// What FormatSignificant makes of a stored logarithm b: the side of zero and
+// the rounded b ± 0.5 that give its precision and decimals.
+std::pair<bool, std::int64_t> digitsDecision(double b) {
+    const toolkit::Extended half(0.5);
+    return b > 0 ? std::pair(true, toolkit::roundHalfEven(toolkit::Extended(b) + half))
+                 : std::pair(false, toolkit::roundHalfEven(toolkit::Extended(b) - half));
+}
+
+} // namespace
+#endif
 
 // The decimal logarithm is MPFR's, correctly rounded to extended, on every
 // computer. Where long double is the x87 format, the C library's log10l is
