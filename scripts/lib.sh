@@ -9,7 +9,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Build tools, Qt 6 (Widgets, Test, moc; brings libgl-dev for Qt6Gui's CMake
 # config and the offscreen platform plugin), libjpeg, the Chinese fonts the
 # forms are drawn with (Noto Serif CJK is the Song face, whose Latin letters
-# and digits cannot be mistaken for each other), GMP (found through
+# and digits cannot be mistaken for each other), MPFR (extended precision
+# where the hardware has none, and the decimal logarithm), GMP (found through
 # pkg-config) for the tests' exact number reference, and the validators of
 # the desktop entry and the AppStream metainfo. The session test runs the
 # program in a real X session (Xvfb, the openbox window manager, xprop,
@@ -18,7 +19,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # screenshots are taken with ImageMagick's import.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev libjpeg-dev libgmp-dev
+    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev
     fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
     desktop-file-utils appstream
     xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick
@@ -28,24 +29,32 @@ is_installed() {
     [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == *" ok installed" ]]
 }
 
+# install_missing [packages...]: the given packages, or the build's.
 install_missing() {
+    local wanted=("$@")
+    ((${#wanted[@]})) || wanted=("${PACKAGES[@]}")
     local missing=() pkg
-    for pkg in "${PACKAGES[@]}"; do
+    for pkg in "${wanted[@]}"; do
         is_installed "$pkg" || missing+=("$pkg")
     done
     ((${#missing[@]})) || return 0
 
-    local sudo=()
-    if ((EUID != 0)); then
-        command -v sudo >/dev/null || {
-            echo "error: missing packages (${missing[*]}) and not root; run as root or install sudo" >&2
-            exit 1
-        }
-        sudo=(sudo)
-    fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-remove "${missing[@]}"
+}
+
+# as_root COMMAND...: runs it as root, through sudo when needed.
+as_root() {
+    if ((EUID == 0)); then
+        "$@"
+        return
+    fi
+    command -v sudo >/dev/null || {
+        echo "error: '$*' needs root; run as root or install sudo" >&2
+        exit 1
+    }
+    sudo "$@"
 }
 
 # configure BUILD_DIR [cmake options...]

@@ -9,10 +9,11 @@ namespace app {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // No result of these experiments can be smaller; zero and negative values
 // are refused with the small ones.
-constexpr Extended SmallestStandard = 0.00001L;
+const Extended SmallestStandard = 0.00001_ext;
 
 } // namespace
 

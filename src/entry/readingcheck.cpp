@@ -10,11 +10,12 @@ namespace entry {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Both thresholds are extended values compared with the double reading, so
 // the texts 0.0001 and 0.01 pass.
-constexpr Extended MassThreshold = 0.0001L;
-constexpr Extended VolumeThreshold = 0.01L;
+const Extended MassThreshold = 0.0001_ext;
+const Extended VolumeThreshold = 0.01_ext;
 
 } // namespace
 

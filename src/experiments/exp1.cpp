@@ -12,12 +12,13 @@ namespace experiments {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Molar mass of sodium carbonate, 105.99 g/mol, times the 0.2500 L flask.
-constexpr Extended CarbonateMolesDivisor = 26.4975L;
+const Extended CarbonateMolesDivisor = 26.4975_ext;
 // Each aliquot is 25.00 mL; each carbonate ion takes up two protons.
-constexpr Extended AliquotVolume = 25;
-constexpr Extended ProtonsPerCarbonate = 2;
+const Extended AliquotVolume = 25;
+const Extended ProtonsPerCarbonate = 2;
 
 const QString CarbonateWeighingMessage = QStringLiteral("碳酸钠称量输入错误！");
 

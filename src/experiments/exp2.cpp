@@ -13,13 +13,14 @@ namespace experiments {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Molar mass of calcium carbonate, 100.09 g/mol, times the 0.250 L flask.
-constexpr Extended CarbonateMolesDivisor = 25.0225L;
+const Extended CarbonateMolesDivisor = 25.0225_ext;
 // Every titrated portion is 25.00 mL.
-constexpr Extended AliquotVolume = 25;
+const Extended AliquotVolume = 25;
 // Molar mass of calcium, g/mol.
-constexpr Extended CalciumMolarMass = 40.08L;
+const Extended CalciumMolarMass = 40.08_ext;
 
 const QString MassMessage = QStringLiteral("碳酸钙称量输入错误！");
 

@@ -13,14 +13,15 @@ namespace experiments {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Molar mass of lead nitrate, 331.21 g/mol, times the 0.250 L flask.
-constexpr Extended LeadNitrateMolesDivisor = 82.8025L;
+const Extended LeadNitrateMolesDivisor = 82.8025_ext;
 // EDTA titrated in the standardisation, and EDTA added to each sample, in mL.
-constexpr Extended StandardisedEdtaVolume = 25;
-constexpr Extended AddedEdtaVolume = 50;
-constexpr Extended MolesPerMillimole = 0.001L;
-constexpr Extended AluminiumMolarMass = 26.98L;
+const Extended StandardisedEdtaVolume = 25;
+const Extended AddedEdtaVolume = 50;
+const Extended MolesPerMillimole = 0.001_ext;
+const Extended AluminiumMolarMass = 26.98_ext;
 
 const QString LeadNitrateWeighingMessage = QStringLiteral("硝酸铅称量输入错误！");
 const QString AlumWeighingMessage = QStringLiteral("明矾称量输入错误！");

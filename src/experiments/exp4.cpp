@@ -12,12 +12,13 @@ namespace experiments {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Molar mass of potassium dichromate, 294.18 g/mol, times the 0.250 L flask.
-constexpr Extended DichromateMolesDivisor = 73.545L;
+const Extended DichromateMolesDivisor = 73.545_ext;
 // Each dichromate ion oxidises six iron(II) ions.
-constexpr Extended IronPerDichromate = 6;
-constexpr Extended IronMolarMass = 55.85L;
+const Extended IronPerDichromate = 6;
+const Extended IronMolarMass = 55.85_ext;
 
 const QString DichromateWeighingMessage = QStringLiteral("重铬酸钾称量输入错误！");
 const QString OreWeighingMessage = QStringLiteral("矿样称量输入错误！");

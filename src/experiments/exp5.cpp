@@ -13,15 +13,16 @@ namespace experiments {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Molar masses in g/mol: the oxalate weighed for the standardisation, and
 // calcium oxide.
-constexpr Extended OxalateMolarMass = 134;
-constexpr Extended CalciumOxideMolarMass = 56.08L;
+const Extended OxalateMolarMass = 134;
+const Extended CalciumOxideMolarMass = 56.08_ext;
 // Two permanganate ions oxidise five oxalate ions, and so account for five
 // calcium ions precipitated as oxalate.
-constexpr Extended PermanganateIons = 2;
-constexpr Extended OxalateIons = 5;
+const Extended PermanganateIons = 2;
+const Extended OxalateIons = 5;
 
 // Shown both for a weighing left incomplete and for one that cannot be right.
 const QString OxalateWeighingMessage = QStringLiteral("草酸称量输入错误！");

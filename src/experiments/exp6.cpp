@@ -12,10 +12,11 @@ namespace experiments {
 namespace {
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 // Molar masses in g/mol: nickel dimethylglyoximate and nickel.
-constexpr Extended NickelDimethylglyoximateMolarMass = 288.92L;
-constexpr Extended NickelMolarMass = 58.69L;
+const Extended NickelDimethylglyoximateMolarMass = 288.92_ext;
+const Extended NickelMolarMass = 58.69_ext;
 
 // Shown both for a weighing left incomplete and for one that cannot be right.
 const QString SteelWeighingMessage = QStringLiteral("钢样称量输入错误！");

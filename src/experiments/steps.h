@@ -11,8 +11,9 @@
 
 namespace experiments {
 
-constexpr toolkit::Extended Percent = 100;
-constexpr toolkit::Extended LitresPerMillilitre = 0.001L;
+inline const toolkit::Extended Percent = 100;
+// 0.001_ext: the literal spelt out, as a header uses no literals namespace.
+inline const toolkit::Extended LitresPerMillilitre = toolkit::operator""_ext("0.001");
 
 // An entry the computation needs complete, and where to send the user if it
 // is not.

@@ -5,13 +5,9 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace toolkit {
 
@@ -56,8 +52,7 @@ void setDecimalSeparator(QChar separator) {
 
 // The process locale is whatever the environment gave Qt, so neither strtold
 // nor the streams may see the text: the grammar is scanned here and the value
-// is handed to from_chars, which always reads the C notation, as a clean
-// digit string with an exponent that is guaranteed to be small.
+// is rounded from a clean digit string in C notation.
 Extended StrToFloat(const QString &text) {
     const QChar separator = decimalSeparator();
     const qsizetype length = text.size();
@@ -121,7 +116,7 @@ Extended StrToFloat(const QString &text) {
         mantissa.pop_back();
         ++scale;
     }
-    const Extended zero = negative ? -0.0L : 0.0L;
+    const Extended zero(negative ? -0.0 : 0.0);
     if (mantissa.empty())
         return zero;
 
@@ -132,29 +127,17 @@ Extended StrToFloat(const QString &text) {
     if (magnitude < underflowExponent)
         return zero;
 
-    const std::string canonical = mantissa + 'e' + std::to_string(scale);
-    Extended value = 0;
-    const auto [end, error] =
-        std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        if (magnitude > 0)
-            refuse(text);
-        // from_chars gives up on a result below the normal range and leaves
-        // the value unset; strtold rounds it onto the denormals. The
-        // canonical text has no decimal point, so no locale can change how
-        // strtold reads it.
-        value = std::strtold(canonical.c_str(), nullptr);
-        return negative ? -value : value;
-    }
-    if (error != std::errc() || end != canonical.data() + canonical.size())
+    // A clean digit string with an exponent that is guaranteed to be small.
+    const Extended value = toolkit::nearestExtended(mantissa + 'e' + std::to_string(scale));
+    if (isInfinite(value))
         refuse(text);
     return negative ? -value : value;
 }
 
 QString FloatToStrF(Extended value, int precision, int digits) {
-    if (std::isnan(value))
+    if (isNaN(value))
         return QStringLiteral("NAN");
-    if (std::isinf(value))
+    if (isInfinite(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
     constexpr int significantDigits = 18;
@@ -171,27 +154,9 @@ QString FloatToStrF(Extended value, int precision, int digits) {
     if (value == 0)
         return zeroText();
 
-    // Only the digits and the exponent are read back, so whatever decimal
-    // point the conversion writes does not matter.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, significantDigits - 1);
-    std::string all;
-    const char *p = buffer;
-    for (; p != written.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9')
-            all.push_back(*p);
-    }
-    int exponent = 0;
-    bool negativeExponent = false;
-    if (p != written.ptr)
-        ++p;
-    if (p != written.ptr && (*p == '+' || *p == '-'))
-        negativeExponent = *p++ == '-';
-    for (; p != written.ptr; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    if (negativeExponent)
-        exponent = -exponent;
+    const DecimalDigits written = decimalDigits(value, significantDigits);
+    const std::string &all = written.digits;
+    const int exponent = written.exponent;
 
     // Position of the first significant digit relative to the decimal point.
     int firstDigit = exponent + 1;

@@ -16,9 +16,9 @@ QString FormatSignificant(double value, int n) {
     int decimals = 0;
     if (b > 0) {
         precision = n;
-        decimals = n - static_cast<int>(roundHalfEven(Extended(b) + 0.5L));
+        decimals = n - static_cast<int>(roundHalfEven(Extended(b) + 0.5));
     } else {
-        precision = n - static_cast<int>(roundHalfEven(Extended(b) - 0.5L));
+        precision = n - static_cast<int>(roundHalfEven(Extended(b) - 0.5));
         decimals = precision - 1;
     }
     return FloatToStrF(value, precision, decimals);

@@ -320,7 +320,8 @@ class TestMonkey : public QObject {
                 complete = false;
             }
         }
-        const toolkit::Extended threshold = mass ? 0.0001L : 0.01L;
+        using namespace toolkit::literals;
+        const toolkit::Extended threshold = mass ? 0.0001_ext : 0.01_ext;
         complete = complete && toolkit::Extended(value) >= threshold;
         if (flag && !(complete && value == form().*(row.reading)))
             return QStringLiteral("%1 is complete but shows '%2'").arg(edit->objectName(), text);

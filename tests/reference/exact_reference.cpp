@@ -3,12 +3,12 @@
 #include <QRegularExpression>
 
 #include <gmpxx.h>
+#include <mpfr.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace reference {
@@ -76,17 +76,17 @@ std::optional<long double> roundToExtended(const mpz_class &num, const mpz_class
     return std::ldexp(static_cast<long double>(bits), static_cast<int>(e));
 }
 
-// The exact value of a finite extended: m × 2^e, read from its encoding.
+// The exact value of a finite extended held in a long double: m × 2^e with
+// m < 2^64. Read through frexp, so that it works wherever long double holds
+// every extended value (the x87 format itself, or quadruple precision).
 void decompose(long double value, mpz_class &m, long &e) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &value, 10);
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, bytes, 8);
-    const unsigned exponentField = (bytes[8] | (bytes[9] << 8)) & 0x7fffu;
-    m = mpz_class(static_cast<unsigned long>(significand));
-    // A zero exponent field holds the denormals, scaled as the smallest
-    // normal exponent.
-    e = (exponentField == 0 ? 1 : static_cast<long>(exponentField)) - 16383 - (mantissaBits - 1);
+    int exponent = 0;
+    const long double fraction = std::frexp(value, &exponent);
+    // Denormals keep the exponent of the smallest one.
+    const int shift = std::min(mantissaBits, exponent - static_cast<int>(minExponent));
+    const auto bits = static_cast<std::uint64_t>(std::ldexp(fraction, shift));
+    m = mpz_class(static_cast<unsigned long>(bits));
+    e = exponent - shift;
 }
 
 // The reading grammar, with the separator written as "#".
@@ -271,7 +271,16 @@ QString fixedText(long double value, int precision, int decimals, QChar separato
 }
 
 QString significantText(double value, int n, QChar separator) {
-    const double b = static_cast<double>(log10l(static_cast<long double>(value)));
+    // The logarithm correctly rounded to extended, then to double.
+    mpfr_t x;
+    mpfr_t logarithm;
+    mpfr_init2(x, 64);
+    mpfr_init2(logarithm, 64);
+    mpfr_set_d(x, value, MPFR_RNDN);
+    mpfr_log10(logarithm, x, MPFR_RNDN);
+    const double b = mpfr_get_d(logarithm, MPFR_RNDN);
+    mpfr_clear(x);
+    mpfr_clear(logarithm);
     const mpq_class exactB(b);
     long precision = 0;
     long decimals = 0;

@@ -24,8 +24,8 @@ std::optional<long double> readNumber(const QString &text, QChar separator);
 QString fixedText(long double value, int precision, int decimals, QChar separator);
 
 // A value above zero to n significant digits. Only the decimal logarithm is
-// taken from the platform (log10l stored as a double); the rounding of the
-// logarithm and the formatting are exact.
+// taken from a library (MPFR's, correctly rounded to extended, stored as a
+// double); the rounding of the logarithm and the formatting are exact.
 QString significantText(double value, int n, QChar separator);
 
 // True when exactly n characters follow the first "." of text; a character

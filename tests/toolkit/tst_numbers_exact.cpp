@@ -1,6 +1,7 @@
 #include "entry/decimals.h"
 #include "exact_reference.h"
 #include "toolkit/errors.h"
+#include "toolkit/extended.h"
 #include "toolkit/numeric.h"
 #include "toolkit/significant.h"
 
@@ -8,6 +9,7 @@
 
 #include <gmpxx.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 // Each check draws its cases from its own generator, seeded from one seed:
 // DIHENG_SEED (decimal or 0x hexadecimal) replaces the default, so that a
@@ -30,6 +33,9 @@ constexpr int conversionCases = 50'000;
 constexpr int fixedPointValues = 250;
 constexpr int significantValues = 12'000;
 constexpr int decimalsCases = 60'000;
+// Each fixed-point value is formatted with every precision 2 to 18 and every
+// decimals -1 to 18, and with one pair out of range.
+constexpr int fixedPointPairs = 17 * 20 + 1;
 
 // Disagreements reported in full; the rest are only counted.
 constexpr int reportedDisagreements = 20;
@@ -98,11 +104,12 @@ class Disagreements {
             m_lines += line;
     }
 
-    // Prints every reported case and says how to replay them; true when
-    // there were none.
-    bool none() const {
+    // Prints every reported case and how many of the compared cases
+    // disagreed; true when none did.
+    bool none(int compared) const {
         for (const QString &line : m_lines)
             qWarning().noquote() << line;
+        qInfo("%d cases compared, %d disagree", compared, m_count);
         return m_count == 0;
     }
 
@@ -335,6 +342,18 @@ double randomResult(Random &random, int n) {
     }
 }
 
+// The i-th value the significant-digits check formats.
+double significantValue(Random &random, int i) {
+    const int n = uniform(random, 3, 5);
+    double value = randomResult(random, n);
+    if (i < 25) {
+        // Every power of ten in the range, as the nearest double.
+        const std::string power = "1e" + std::to_string(i - 12);
+        std::from_chars(power.data(), power.data() + power.size(), value);
+    }
+    return value;
+}
+
 QString describeOutcome(const std::optional<long double> &value) {
     return value ? reference::describe(*value) : QStringLiteral("a conversion error");
 }
@@ -366,6 +385,7 @@ class TestNumbersExact : public QObject {
     void fixedPointMatchesExactReference();
     void significantDigitsMatchExactReference();
     void decimalsTestMatchesReference();
+    void logarithmKeepsX87Digits();
 };
 
 void TestNumbersExact::cleanup() {
@@ -397,7 +417,7 @@ void TestNumbersExact::conversionMatchesExactReference() {
         std::optional<long double> actual;
         QString otherError;
         try {
-            actual = toolkit::StrToFloat(text);
+            actual = toolkit::toLongDouble(toolkit::StrToFloat(text));
         } catch (const toolkit::ConvertError &) {
         } catch (const toolkit::Error &error) {
             otherError = QStringLiteral("raised \"%1\"").arg(error.message());
@@ -410,22 +430,25 @@ void TestNumbersExact::conversionMatchesExactReference() {
                                   .arg(otherError.isEmpty() ? describeOutcome(actual) : otherError)
                                   .arg(describeOutcome(expected)));
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(conversionCases), qPrintable(disagreements.summary()));
 }
 
 void TestNumbersExact::fixedPointMatchesExactReference() {
     Random random = generatorFor(2);
     Disagreements disagreements;
     for (int i = 0; i < fixedPointValues; ++i) {
-        long double value = randomExtended(random);
+        // Where long double is wider than extended, a drawn value is first
+        // rounded to extended: the reference reads the value it is given.
+        toolkit::Extended extended = toolkit::fromLongDouble(randomExtended(random));
         if (chance(random, 0.5))
-            value = -value;
+            extended = -extended;
+        const long double value = toolkit::toLongDouble(extended);
         const QChar separator = separatorFor(random);
         toolkit::setDecimalSeparator(separator);
         for (int precision = 2; precision <= 18; ++precision) {
             for (int decimals = -1; decimals <= 18; ++decimals) {
-                const QString actual =
-                    textOrError([&] { return toolkit::FloatToStrF(value, precision, decimals); });
+                const QString actual = textOrError(
+                    [&] { return toolkit::FloatToStrF(extended, precision, decimals); });
                 const QString expected =
                     reference::fixedText(value, precision, decimals, separator);
                 if (actual != expected)
@@ -442,7 +465,7 @@ void TestNumbersExact::fixedPointMatchesExactReference() {
         const int precision = uniform(random, -5, 30);
         const int decimals = uniform(random, -30, 30);
         const QString actual =
-            textOrError([&] { return toolkit::FloatToStrF(value, precision, decimals); });
+            textOrError([&] { return toolkit::FloatToStrF(extended, precision, decimals); });
         const QString expected = reference::fixedText(value, precision, decimals, separator);
         if (actual != expected)
             disagreements.add(QStringLiteral("FloatToStrF(%1, %2, %3), separator '%4': "
@@ -453,20 +476,15 @@ void TestNumbersExact::fixedPointMatchesExactReference() {
                                   .arg(separator)
                                   .arg(actual, expected));
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(fixedPointValues * fixedPointPairs),
+             qPrintable(disagreements.summary()));
 }
 
 void TestNumbersExact::significantDigitsMatchExactReference() {
     Random random = generatorFor(3);
     Disagreements disagreements;
     for (int i = 0; i < significantValues; ++i) {
-        const int n = uniform(random, 3, 5);
-        double value = randomResult(random, n);
-        if (i < 25) {
-            // Every power of ten in the range, as the nearest double.
-            const std::string power = "1e" + std::to_string(i - 12);
-            std::from_chars(power.data(), power.data() + power.size(), value);
-        }
+        const double value = significantValue(random, i);
         const QChar separator = separatorFor(random);
         toolkit::setDecimalSeparator(separator);
         for (int digits = 3; digits <= 5; ++digits) {
@@ -482,7 +500,7 @@ void TestNumbersExact::significantDigitsMatchExactReference() {
                         .arg(actual, expected));
         }
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(significantValues * 3), qPrintable(disagreements.summary()));
 }
 
 void TestNumbersExact::decimalsTestMatchesReference() {
@@ -504,7 +522,51 @@ void TestNumbersExact::decimalsTestMatchesReference() {
                                   .arg(actual)
                                   .arg(expected));
     }
-    QVERIFY2(disagreements.none(), qPrintable(disagreements.summary()));
+    QVERIFY2(disagreements.none(decimalsCases), qPrintable(disagreements.summary()));
+}
+
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+namespace {
+
+// What FormatSignificant makes of a stored logarithm b: the side of zero and
+// the rounded b ± 0.5 that give its precision and decimals.
+std::pair<bool, std::int64_t> digitsDecision(double b) {
+    const toolkit::Extended half(0.5);
+    return b > 0 ? std::pair(true, toolkit::roundHalfEven(toolkit::Extended(b) + half))
+                 : std::pair(false, toolkit::roundHalfEven(toolkit::Extended(b) - half));
+}
+
+} // namespace
+#endif
+
+// The decimal logarithm is MPFR's, correctly rounded to extended, on every
+// computer. Where long double is the x87 format, the C library's log10l is
+// what the program used before: on every value the significant-digits check
+// draws, both must lead to the same precision and decimals.
+void TestNumbersExact::logarithmKeepsX87Digits() {
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+    Random random = generatorFor(3);
+    int differentLogarithms = 0;
+    int differentDigits = 0;
+    for (int i = 0; i < significantValues; ++i) {
+        const double value = significantValue(random, i);
+        separatorFor(random);
+        const double platform = static_cast<double>(log10l(static_cast<long double>(value)));
+        const double correct = toolkit::storeDouble(toolkit::log10x(value));
+        if (platform != correct)
+            ++differentLogarithms;
+        if (digitsDecision(platform) != digitsDecision(correct)) {
+            ++differentDigits;
+            qWarning("log10 of %s: log10l gives %a, the correctly rounded one %a",
+                     qPrintable(reference::describe(value)), platform, correct);
+        }
+    }
+    qInfo("%d values: %d stored logarithms differ from log10l's, %d digit counts",
+          significantValues, differentLogarithms, differentDigits);
+    QCOMPARE(differentDigits, 0);
+#else
+    QSKIP("long double is not the x87 format here");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestNumbersExact)

@@ -12,6 +12,7 @@
 #include <limits>
 
 using toolkit::Extended;
+using namespace toolkit::literals;
 
 namespace {
 
@@ -35,10 +36,10 @@ bool same(Extended actual, Extended expected) {
 }
 
 Extended notANumber() {
-    return std::numeric_limits<Extended>::quiet_NaN();
+    return std::numeric_limits<double>::quiet_NaN();
 }
 Extended infinity() {
-    return std::numeric_limits<Extended>::infinity();
+    return std::numeric_limits<double>::infinity();
 }
 
 } // namespace
@@ -105,42 +106,43 @@ void TestNumeric::convertsReadingGrammar_data() {
 
     const QChar point(u'.');
     const QChar comma(u',');
-    QTest::newRow("lone point") << point << "." << 0.0L;
-    QTest::newRow("digit and point") << point << "1." << 1.0L;
-    QTest::newRow("exponent letter without digits") << point << "1e" << 1.0L;
-    QTest::newRow("blank before and after") << point << " 2.5 " << 2.5L;
-    QTest::newRow("many blanks") << point << "   42   " << 42.0L;
-    QTest::newRow("plus sign") << point << "+3" << 3.0L;
-    QTest::newRow("minus and fraction only") << point << "-.5" << -0.5L;
-    QTest::newRow("negative exponent") << point << "1.5e-3" << 1.5e-3L;
-    QTest::newRow("capital E and plus") << point << "2E+2" << 200.0L;
-    QTest::newRow("exponent sign without digits") << point << "7e-" << 7.0L;
-    QTest::newRow("fraction rounded in extended") << point << "0.1" << 0.1L;
-    QTest::newRow("leading zeros") << point << "0000000000000000000000000000012.5" << 12.5L;
+    QTest::newRow("lone point") << point << "." << 0.0_ext;
+    QTest::newRow("digit and point") << point << "1." << 1.0_ext;
+    QTest::newRow("exponent letter without digits") << point << "1e" << 1.0_ext;
+    QTest::newRow("blank before and after") << point << " 2.5 " << 2.5_ext;
+    QTest::newRow("many blanks") << point << "   42   " << 42.0_ext;
+    QTest::newRow("plus sign") << point << "+3" << 3.0_ext;
+    QTest::newRow("minus and fraction only") << point << "-.5" << -0.5_ext;
+    QTest::newRow("negative exponent") << point << "1.5e-3" << 1.5e-3_ext;
+    QTest::newRow("capital E and plus") << point << "2E+2" << 200.0_ext;
+    QTest::newRow("exponent sign without digits") << point << "7e-" << 7.0_ext;
+    QTest::newRow("fraction rounded in extended") << point << "0.1" << 0.1_ext;
+    QTest::newRow("leading zeros") << point << "0000000000000000000000000000012.5" << 12.5_ext;
     QTest::newRow("thirty-digit mantissa")
-        << point << "123456789012345678901234567890" << 123456789012345678901234567890.0L;
+        << point << "123456789012345678901234567890" << 123456789012345678901234567890.0_ext;
     QTest::newRow("exact halfway ties to even")
-        << point << "1.0000000000000000000542101086242752217003726400434970855712890625" << 1.0L;
+        << point << "1.0000000000000000000542101086242752217003726400434970855712890625" << 1.0_ext;
     QTest::newRow("halfway broken by a far digit")
         << point << "1.00000000000000000005421010862427522170037264004349708557128906250000001"
-        << 1.0L + LDBL_EPSILON;
+        << 1.0_ext + 0x1p-63_ext;
     QTest::newRow("exponent with many leading zeros")
-        << point << "1e000000000000000000000005" << 1e5L;
-    QTest::newRow("huge exponent on zero") << point << "0e99999999999999999999" << 0.0L;
-    QTest::newRow("fraction digits shift exponent") << point << "0.000123e7" << 1230.0L;
-    QTest::newRow("tiny value underflows") << point << "1e-99999" << 0.0L;
-    QTest::newRow("huge negative exponent") << point << "1e-99999999999999999999" << 0.0L;
-    QTest::newRow("smallest denormal")
-        << point << "3.7e-4951" << std::numeric_limits<Extended>::denorm_min();
+        << point << "1e000000000000000000000005" << 1e5_ext;
+    QTest::newRow("huge exponent on zero") << point << "0e99999999999999999999" << 0.0_ext;
+    QTest::newRow("fraction digits shift exponent") << point << "0.000123e7" << 1230.0_ext;
+    QTest::newRow("tiny value underflows") << point << "1e-99999" << 0.0_ext;
+    QTest::newRow("huge negative exponent") << point << "1e-99999999999999999999" << 0.0_ext;
+    QTest::newRow("smallest denormal") << point << "3.7e-4951" << 0x1p-16445_ext;
     QTest::newRow("denormal keeps its digits")
-        << point << "-621e-4937" << -0x3.c863f2aa69535p-16393L;
+        << point << "-621e-4937" << -0x3.c863f2aa69535p-16393_ext;
     // 10^400 rounded to 64 bits, spelt in hexadecimal because not every
     // analyser reads decimal literals beyond the double range.
-    QTest::newRow("beyond double within extended") << point << "1e400" << 0xDA763FC8CB9FF9E6p+1265L;
-    QTest::newRow("largest extended") << point << "1.18973149535723176502e4932" << LDBL_MAX;
-    QTest::newRow("comma fraction") << comma << "1,5" << 1.5L;
-    QTest::newRow("lone comma") << comma << "," << 0.0L;
-    QTest::newRow("comma with exponent") << comma << "-1,5e1" << -15.0L;
+    QTest::newRow("beyond double within extended")
+        << point << "1e400" << 0xDA763FC8CB9FF9E6p+1265_ext;
+    QTest::newRow("largest extended")
+        << point << "1.18973149535723176502e4932" << 0xffffffffffffffffp16320_ext;
+    QTest::newRow("comma fraction") << comma << "1,5" << 1.5_ext;
+    QTest::newRow("lone comma") << comma << "," << 0.0_ext;
+    QTest::newRow("comma with exponent") << comma << "-1,5e1" << -15.0_ext;
 }
 
 void TestNumeric::convertsReadingGrammar() {
@@ -235,7 +237,7 @@ void TestNumeric::formatsFixedPoint_data() {
     QTest::newRow("exact tie rounds up") << d(0.125) << 2 << 2 << point << "0.13";
     QTest::newRow("double below a tie stays down") << d(2.675) << 3 << 2 << point << "2.67";
     QTest::newRow("eighteen digits round before the cut")
-        << 0.01499999999999999999L << 3 << 2 << point << "0.02";
+        << 0.01499999999999999999_ext << 3 << 2 << point << "0.02";
     QTest::newRow("carry below one") << d(0.0996) << 3 << 3 << point << "0.100";
     QTest::newRow("no digit kept rounds up") << d(0.5) << 3 << 0 << point << "1";
     QTest::newRow("no digit kept rounds down") << d(0.49) << 3 << 0 << point << "0";
@@ -248,7 +250,7 @@ void TestNumeric::formatsFixedPoint_data() {
     QTest::newRow("decimals above eighteen")
         << d(0.5) << 18 << 30 << point << "0.500000000000000000";
     QTest::newRow("eighteen integer digits")
-        << 123456789012345678.0L << 18 << 0 << point << "123456789012345678";
+        << 123456789012345678.0_ext << 18 << 0 << point << "123456789012345678";
     QTest::newRow("scientific without fraction") << d(1e30) << 3 << 0 << point << "1E30";
     QTest::newRow("carry into scientific") << d(99999) << 3 << 0 << point << "1E5";
     QTest::newRow("comma fixed") << d(1.90476) << 3 << 2 << comma << "1,90";
@@ -351,10 +353,9 @@ void TestNumeric::storesDouble_data() {
     QTest::addColumn<double>("expected");
 
     QTest::newRow("largest double") << Extended(DBL_MAX) << DBL_MAX;
-    QTest::newRow("rounds down to largest double")
-        << Extended(DBL_MAX) + std::ldexp(1.0L, 969) << DBL_MAX;
+    QTest::newRow("rounds down to largest double") << Extended(DBL_MAX) + 0x1p969_ext << DBL_MAX;
     QTest::newRow("rounds to nearest") << Extended(1) / 3 << 1.0 / 3;
-    QTest::newRow("underflow is no error") << 1e-4000L << 0.0;
+    QTest::newRow("underflow is no error") << 1e-4000_ext << 0.0;
 }
 
 void TestNumeric::storesDouble() {
@@ -368,10 +369,9 @@ void TestNumeric::refusesUnstorableValues_data() {
     QTest::addColumn<Extended>("value");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("rounds up past largest double")
-        << Extended(DBL_MAX) + std::ldexp(1.0L, 970) << overflow;
-    QTest::newRow("negative beyond double") << -std::ldexp(1.0L, 1400) << overflow;
-    QTest::newRow("largest extended") << LDBL_MAX << overflow;
+    QTest::newRow("rounds up past largest double") << Extended(DBL_MAX) + 0x1p970_ext << overflow;
+    QTest::newRow("negative beyond double") << -0x1p1400_ext << overflow;
+    QTest::newRow("largest extended") << 0xffffffffffffffffp16320_ext << overflow;
     QTest::newRow("infinity") << infinity() << overflow;
     QTest::newRow("not a number") << notANumber() << invalidOperation;
 }
@@ -388,9 +388,9 @@ void TestNumeric::dividesWithoutError_data() {
     QTest::addColumn<Extended>("b");
     QTest::addColumn<Extended>("expected");
 
-    QTest::newRow("quarter") << 1.0L << 4.0L << 0.25L;
-    QTest::newRow("beyond double range") << Extended(DBL_MAX) << 0.5L << Extended(DBL_MAX) * 2;
-    QTest::newRow("underflow to denormal") << LDBL_MIN << 1024.0L << LDBL_MIN / 1024;
+    QTest::newRow("quarter") << 1.0_ext << 4.0_ext << 0.25_ext;
+    QTest::newRow("beyond double range") << Extended(DBL_MAX) << 0.5_ext << Extended(DBL_MAX) * 2;
+    QTest::newRow("underflow to denormal") << 0x1p-16382_ext << 1024.0_ext << 0x1p-16392_ext;
 }
 
 void TestNumeric::dividesWithoutError() {
@@ -406,11 +406,11 @@ void TestNumeric::divisionRaisesFloatErrors_data() {
     QTest::addColumn<Extended>("b");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("one by zero") << 1.0L << 0.0L << divisionByZero;
-    QTest::newRow("negative by zero") << -1.0L << 0.0L << divisionByZero;
-    QTest::newRow("by negative zero") << 1.0L << -0.0L << divisionByZero;
-    QTest::newRow("zero by zero") << 0.0L << 0.0L << invalidOperation;
-    QTest::newRow("beyond extended range") << LDBL_MAX << 0.5L << overflow;
+    QTest::newRow("one by zero") << 1.0_ext << 0.0_ext << divisionByZero;
+    QTest::newRow("negative by zero") << -1.0_ext << 0.0_ext << divisionByZero;
+    QTest::newRow("by negative zero") << 1.0_ext << -0.0_ext << divisionByZero;
+    QTest::newRow("zero by zero") << 0.0_ext << 0.0_ext << invalidOperation;
+    QTest::newRow("beyond extended range") << 0xffffffffffffffffp16320_ext << 0.5_ext << overflow;
 }
 
 void TestNumeric::divisionRaisesFloatErrors() {
@@ -425,11 +425,11 @@ void TestNumeric::logarithmRaisesFloatErrors_data() {
     QTest::addColumn<Extended>("value");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("zero") << 0.0L << divisionByZero;
-    QTest::newRow("negative zero") << -0.0L << divisionByZero;
-    QTest::newRow("negative") << -1.0L << invalidOperation;
+    QTest::newRow("zero") << 0.0_ext << divisionByZero;
+    QTest::newRow("negative zero") << -0.0_ext << divisionByZero;
+    QTest::newRow("negative") << -1.0_ext << invalidOperation;
     QTest::newRow("not a number") << notANumber() << invalidOperation;
-    QTest::newRow("positive") << 1000.0L << QString();
+    QTest::newRow("positive") << 1000.0_ext << QString();
 }
 
 void TestNumeric::logarithmRaisesFloatErrors() {
@@ -443,15 +443,15 @@ void TestNumeric::roundsHalfToEven_data() {
     QTest::addColumn<Extended>("value");
     QTest::addColumn<qint64>("expected");
 
-    QTest::newRow("half") << 0.5L << qint64(0);
-    QTest::newRow("one and a half") << 1.5L << qint64(2);
-    QTest::newRow("two and a half") << 2.5L << qint64(2);
-    QTest::newRow("minus a half") << -0.5L << qint64(0);
-    QTest::newRow("minus one and a half") << -1.5L << qint64(-2);
-    QTest::newRow("minus three and a half") << -3.5L << qint64(-4);
-    QTest::newRow("just below a tie") << std::nextafter(2.5L, 0.0L) << qint64(2);
-    QTest::newRow("just above a tie") << std::nextafter(2.5L, 3.0L) << qint64(3);
-    QTest::newRow("tie next to 2^62") << 4611686018427387904.5L << qint64(4611686018427387904);
+    QTest::newRow("half") << 0.5_ext << qint64(0);
+    QTest::newRow("one and a half") << 1.5_ext << qint64(2);
+    QTest::newRow("two and a half") << 2.5_ext << qint64(2);
+    QTest::newRow("minus a half") << -0.5_ext << qint64(0);
+    QTest::newRow("minus one and a half") << -1.5_ext << qint64(-2);
+    QTest::newRow("minus three and a half") << -3.5_ext << qint64(-4);
+    QTest::newRow("just below a tie") << 2.5_ext - 0x1p-62_ext << qint64(2);
+    QTest::newRow("just above a tie") << 2.5_ext + 0x1p-62_ext << qint64(3);
+    QTest::newRow("tie next to 2^62") << 4611686018427387904.5_ext << qint64(4611686018427387904);
 }
 
 void TestNumeric::roundsHalfToEven() {
@@ -465,7 +465,7 @@ void TestNumeric::roundingRefusesValuesWithoutInteger_data() {
     QTest::addColumn<Extended>("value");
 
     QTest::newRow("not a number") << notANumber();
-    QTest::newRow("beyond 64 bits") << 1e19L;
+    QTest::newRow("beyond 64 bits") << 1e19_ext;
 }
 
 void TestNumeric::roundingRefusesValuesWithoutInteger() {
