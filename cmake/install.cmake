@@ -68,9 +68,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DIHENG_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Chinese fonts the forms are drawn with are found by name at run time,
+# The fonts the forms are drawn with (Noto Serif CJK for the Song face, AR
+# PL UKai for the Kai face, DejaVu Sans for the Latin one, the others where
+# one of them lacks a character) are found by name at run time,
 # so the linker cannot know them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei")
 # CPack puts the summary above this as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative

@@ -20,7 +20,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev
-    fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei
+    fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
     desktop-file-utils appstream
     xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick
 )
