@@ -2,6 +2,8 @@
 
 #include "app/aboutpicture.h"
 
+#include <optional>
+
 namespace app {
 
 QPointer<TAboutBox> AboutBox;
@@ -34,21 +36,28 @@ TAboutBox::TAboutBox(QWidget *parent) : toolkit::DialogForm(parent) {
     ProgramIcon->setStretch(true);
     ProgramIcon->setJpeg(aboutPicture());
 
-    const auto label = [this](const char *name, int left, int top, const QString &caption) {
+    // A label's font is set before its caption: a label sizes itself to its
+    // caption, and measuring the caption in the dialog's font first would be
+    // wasted.
+    const auto label = [this](const char *name, int left, int top, const QString &caption,
+                              const std::optional<toolkit::FontSpec> &font = {}) {
         auto *created = new toolkit::Label(nullptr);
         created->setObjectName(QLatin1String(name));
         created->setParentControl(Panel1);
         created->setLeft(left);
         created->setTop(top);
+        if (font)
+            created->setFontSpec(*font);
         created->setCaption(caption);
         return created;
     };
-    Label1 = label("Label1", 8, 9, QStringLiteral("滴衡2.3版"));
-    Label1->setFontSpec({QStringLiteral("隶书"), toolkit::GB2312Charset, -23, QColor(0, 255, 0)});
-    Label2 = label("Label2", 90, 49, QStringLiteral("定量化学分析实验数据处理程序"));
-    Label2->setFontSpec({songTi, toolkit::GB2312Charset, -15, {}});
-    Label4 = label("Label4", 87, 99, QStringLiteral("版本：2.3（实验教学用）"));
-    Label4->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
+    Label1 = label(
+        "Label1", 8, 9, QStringLiteral("滴衡2.3版"),
+        toolkit::FontSpec{QStringLiteral("隶书"), toolkit::GB2312Charset, -23, QColor(0, 255, 0)});
+    Label2 = label("Label2", 90, 49, QStringLiteral("定量化学分析实验数据处理程序"),
+                   toolkit::FontSpec{songTi, toolkit::GB2312Charset, -15, {}});
+    Label4 = label("Label4", 87, 99, QStringLiteral("版本：2.3（实验教学用）"),
+                   toolkit::FontSpec{songTi, toolkit::GB2312Charset, -13, {}});
     // The last two keep the dialog's own font.
     Label3 = label("Label3", 88, 119, QStringLiteral("适用于高等学校分析化学实验教学"));
     Label5 = label("Label5", 88, 138, QStringLiteral("联系：化学实验教学中心"));

@@ -3,6 +3,7 @@
 #include "app/programinfo.h"
 #include "app/tform1.h"
 
+#include "toolkit/deferredicon.h"
 #include "toolkit/dialogs.h"
 
 #include <QApplication>
@@ -18,7 +19,8 @@ QIcon programIcon() {
 
 void identifyProgram() {
     toolkit::setApplicationTitle(ProgramTitle);
-    QApplication::setWindowIcon(programIcon());
+    // Its sizes are decoded when first asked for, not at start.
+    QApplication::setWindowIcon(toolkit::deferredIcon(programIcon));
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(DesktopId.data(), qsizetype(DesktopId.size())));
 }

@@ -9,9 +9,9 @@ namespace app {
 QIcon programIcon();
 
 // Gives the application object what shows which program it is: the title on
-// every message box, the icon of every window and box, and the desktop entry
-// a window belongs to. Called once, right after the application object
-// exists.
+// every message box, the icon of every window and box (decoded when first
+// asked for), and the desktop entry a window belongs to. Called once, right
+// after the application object exists.
 void identifyProgram();
 
 } // namespace app

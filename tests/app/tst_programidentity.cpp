@@ -5,10 +5,12 @@
 
 #include "app/programidentity.h"
 #include "app/programinfo.h"
+#include "toolkit/deferredicon.h"
 #include "toolkit/dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 
 using testsupport::FormFixture;
@@ -67,6 +69,50 @@ class TestProgramIdentity : public QObject {
         const QList<QSize> sizes = app::programIcon().availableSizes();
         for (const int size : IconSizes)
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
+
+    // The application's icon is decoded only when first asked for; from then
+    // on it answers as the program's icon does, at shipped sizes and between
+    // them, in every mode.
+    void applicationIconAnswersAsTheProgramIcon_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QIcon::Mode>("mode");
+        for (const int size : {16, 24, 48, 100, 256, 300}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Selected})
+                QTest::addRow("%d px, mode %d", size, int(mode)) << size << mode;
+        }
+    }
+    void applicationIconAnswersAsTheProgramIcon() {
+        QFETCH(int, size);
+        QFETCH(QIcon::Mode, mode);
+        const QIcon shown = QApplication::windowIcon();
+        const QIcon expected = app::programIcon();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.availableSizes(), expected.availableSizes());
+        QCOMPARE(shown.actualSize(QSize(size, size), mode),
+                 expected.actualSize(QSize(size, size), mode));
+        QCOMPARE(shown.pixmap(size, mode).toImage(), expected.pixmap(size, mode).toImage());
+        const auto painted = [size, mode](const QIcon &icon) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            icon.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+            return image;
+        };
+        QCOMPARE(painted(shown), painted(expected));
+    }
+
+    void deferredIconIsMadeOnceWhenFirstAskedFor() {
+        int made = 0;
+        const QIcon icon = toolkit::deferredIcon([&made] {
+            ++made;
+            return app::programIcon();
+        });
+        const QIcon copy = icon;
+        QCOMPARE(made, 0);
+        QVERIFY(!copy.pixmap(32).isNull());
+        QCOMPARE(icon.availableSizes().size(), IconSizes.size());
+        QCOMPARE(made, 1);
     }
 
     void everyWindowShowsTheProgramIcon_data() {
