@@ -23,9 +23,12 @@ class BenchEntry : public QObject {
     }
 
     void formatFixed() {
+        using namespace toolkit::literals;
+        // An extended literal: the same value wherever long double is another format.
+        const toolkit::Extended value = 1.90476_ext;
         QString text;
         QBENCHMARK {
-            text = toolkit::FloatToStrF(1.90476L, 3, 2);
+            text = toolkit::FloatToStrF(value, 3, 2);
         }
         QCOMPARE(text, QStringLiteral("1.90"));
     }
