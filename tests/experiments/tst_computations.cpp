@@ -24,7 +24,7 @@ namespace {
 // Readings as the rules leave them after typing: "A=16.5432 VA=24.85" sets
 // MassA and VolumeA with their flags ("!A=…" the value alone); a pair flag is
 // set when both its masses are.
-entry::Readings readings(const QString &spec) {
+entry::Readings readings(const QString &description) {
     entry::Readings r;
     struct Field {
         const char *name;
@@ -41,7 +41,7 @@ entry::Readings readings(const QString &spec) {
         {"VC", &entry::Readings::VolumeC, &entry::Readings::VolumeCOk},
         {"VD", &entry::Readings::VolumeD, &entry::Readings::VolumeDOk},
     };
-    for (QString token : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (QString token : description.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const bool complete = !token.startsWith(QLatin1Char('!'));
         if (!complete)
             token.remove(0, 1);
