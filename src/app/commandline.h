@@ -17,7 +17,7 @@ struct DisplayEnvironment {
     static DisplayEnvironment ofProcess();
 };
 
-// What main() does once the arguments have been read.
+// What the program start does once the arguments have been read.
 struct Start {
     // Create the application object and open the main window.
     bool openWindow = false;
