@@ -5,8 +5,8 @@
 
 #include "fixture.h"
 
-#include "app/grade.h"
 #include "grading/csv.h"
+#include "grading/gradecommand.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -34,7 +34,7 @@ Run runCommand(const QStringList &arguments, QByteArray input) {
     QBuffer out(&run.output);
     out.open(QIODevice::WriteOnly);
     QTextStream errors(&run.errors);
-    run.status = app::runGrade(arguments, in, out, errors);
+    run.status = grading::runGrade(arguments, in, out, errors);
     return run;
 }
 
