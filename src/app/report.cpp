@@ -50,12 +50,8 @@ void TForm1::showRefusal(const experiments::Refusal &refusal) {
     toolkit::ShowMessage(refusal.message);
     for (const int field : refusal.emptied)
         entryEdit(field)->setText(QString());
-    for (const int field : refusal.emptied) {
-        const app::RuleRow &row = app::ruleRow(BoundRow[field]);
-        this->*row.complete = false;
-        if (row.pairComplete)
-            this->*row.pairComplete = false;
-    }
+    for (const int field : refusal.emptied)
+        clearFieldFlags(*this, openField(field));
     entryEdit(refusal.focus)->setFocus();
 }
 

@@ -95,7 +95,7 @@ class TestMainWindow : public QObject {
     }
 
     void doubleClickBeforeAnyResultShowsNoTooltip() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->doubleClick(form().ResultBox);
         QVERIFY(form().ResultBox->showHint());
         QVERIFY(form().ResultBox->hint().isEmpty());
@@ -168,7 +168,7 @@ class TestMainWindow : public QObject {
     }
 
     void exitItemClosesTheWindow() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->choose(form().N9);
         QVERIFY(!form().isVisible());
     }
