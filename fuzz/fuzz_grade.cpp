@@ -1,4 +1,5 @@
 #include "app/grade.h"
+#include "grading/sheetreader.h"
 #include "toolkit/csv.h"
 
 #include <QBuffer>
@@ -11,11 +12,15 @@
 #include <cstdlib>
 
 // Input: the first byte chooses the experiment (modulo 6) and, in its
-// higher bits, which standard values are given; the rest is the CSV.
+// higher bits, which standard values are given; the second chooses the
+// sheet's options: bit 0 --pad-decimals, bits 1 and 2 the number of id
+// columns, bits 3 and 4 an encoding named with --encoding (none, GB18030,
+// UTF-16LE, UTF-8). The rest is the sheet, in any form.
 //
 // Whatever the bytes, the command ends with status 0 or 1; status 1 writes
-// nothing; status 0 writes CSV that reads back with one record for each
-// record of the input, all as wide as the header.
+// nothing, unless a workbook broke off after its rows began (and says so);
+// status 0 writes CSV with one record for each row the sheet reader gives,
+// all as wide as the header.
 namespace {
 
 [[noreturn]] void fail(const char *what, const QByteArray &output) {
@@ -23,10 +28,25 @@ namespace {
     std::abort();
 }
 
+qsizetype rowsOf(const QByteArray &sheet, const QString &encoding) {
+    QByteArray bytes = sheet;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    grading::OpenedSheet opened = grading::openSheet(buffer, {encoding});
+    auto *reader = std::get_if<std::unique_ptr<grading::SheetReader>>(&opened);
+    if (!reader)
+        return -1;
+    qsizetype rows = 0;
+    grading::SheetRow row;
+    while ((*reader)->next(row))
+        ++rows;
+    return rows;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0)
+    if (size < 2)
         return 0;
     const int experiment = data[0] % 6 + 1;
     QStringList arguments = {QStringLiteral("--experiment"), QString::number(experiment)};
@@ -34,8 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         arguments += {QStringLiteral("--standard1"), QStringLiteral("0.1010")};
     if (data[0] & 0x80)
         arguments += {QStringLiteral("--standard2"), QStringLiteral("0.2000")};
+    if (data[1] & 0x01)
+        arguments += QStringLiteral("--pad-decimals");
+    arguments += {QStringLiteral("--id-columns"), QString::number((data[1] >> 1) & 0x03)};
+    const QString encodings[] = {QString(), QStringLiteral("GB18030"), QStringLiteral("UTF-16LE"),
+                                 QStringLiteral("UTF-8")};
+    const QString encoding = encodings[(data[1] >> 3) & 0x03];
+    if (!encoding.isEmpty())
+        arguments += {QStringLiteral("--encoding"), encoding};
 
-    QByteArray inputBytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QByteArray inputBytes(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     QBuffer input(&inputBytes);
     input.open(QIODevice::ReadOnly);
     QByteArray outputBytes;
@@ -46,23 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const int status = app::runGrade(arguments, input, output, errors);
     if (status == app::GradeInputError) {
-        if (!outputBytes.isEmpty())
+        if (!outputBytes.isEmpty() && !messages.contains(QStringLiteral("读不下去")))
             fail("status 1 with output", outputBytes);
         return 0;
     }
     if (status != app::GradeDone)
         fail("unexpected status", outputBytes);
 
-    const auto in = toolkit::readCsv(inputBytes);
     const auto out = toolkit::readCsv(outputBytes);
-    if (!std::holds_alternative<QList<toolkit::CsvRecord>>(in))
-        fail("status 0 for input that is no CSV", outputBytes);
     if (!std::holds_alternative<QList<toolkit::CsvRecord>>(out))
         fail("output that is no CSV", outputBytes);
-    const auto &inRecords = std::get<QList<toolkit::CsvRecord>>(in);
     const auto &outRecords = std::get<QList<toolkit::CsvRecord>>(out);
-    if (inRecords.size() != outRecords.size())
-        fail("a record lost or added", outputBytes);
+    if (rowsOf(inputBytes, encoding) != outRecords.size())
+        fail("a row lost or added", outputBytes);
     for (const toolkit::CsvRecord &record : outRecords) {
         if (record.cells.size() != outRecords.first().cells.size())
             fail("a record not as wide as the header", outputBytes);

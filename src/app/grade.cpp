@@ -4,20 +4,26 @@
 #include "app/grade.h"
 
 #include "app/graderow.h"
+#include "app/gradesheet.h"
 #include "app/standardcheck.h"
+#include "grading/sheet.h"
+#include "grading/sheetreader.h"
+#include "grading/textdecoding.h"
 #include "toolkit/csv.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/errors.h"
+#include "toolkit/numeric.h"
 
-#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <ostream>
-
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace app {
 
@@ -25,11 +31,15 @@ namespace {
 
 const QString CommandName = QStringLiteral("diheng grade");
 const QString Usage = QStringLiteral(
-    "Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]");
+    "Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE]\n"
+    "                    [--encoding NAME] [--id-columns K] [--pad-decimals] [FILE]");
 // The heading of the last column, where a refused row's message goes.
 const QString ErrorHeading = QStringLiteral("错误");
 constexpr int FirstExperiment = 1;
 constexpr int LastExperiment = 6;
+
+// The most columns --id-columns takes.
+constexpr int MostIdColumns = 1000;
 
 struct Options {
     int experiment = 0;
@@ -37,6 +47,12 @@ struct Options {
     // Empty or "-": standard input.
     QString file;
     bool help = false;
+    // The sheet: its text encoding (empty: found from the bytes), the
+    // columns copied to the output before the readings, and whether a
+    // reading with fewer decimals than its field needs is padded with zeros.
+    QString encoding;
+    int idColumns = 1;
+    bool padDecimals = false;
 };
 
 struct UsageError {
@@ -58,6 +74,13 @@ std::optional<QString> takeStandard(const QString &option, const QString &text, 
     set = verdict.status == StandardVerdict::Set;
     value = verdict.value;
     return std::nullopt;
+}
+
+// Plain digits, at most nine of them.
+bool isPlainNumber(const QString &text) {
+    constexpr int MostDigits = 9;
+    return !text.isEmpty() && text.size() <= MostDigits &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
@@ -92,9 +115,16 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        const bool known = name == QStringLiteral("--experiment") ||
-                           name == QStringLiteral("--standard1") ||
-                           name == QStringLiteral("--standard2");
+        if (name == QStringLiteral("--pad-decimals")) {
+            if (value)
+                return UsageError{QStringLiteral("option '--pad-decimals' takes no value")};
+            options.padDecimals = true;
+            continue;
+        }
+        const bool known =
+            name == QStringLiteral("--experiment") || name == QStringLiteral("--standard1") ||
+            name == QStringLiteral("--standard2") || name == QStringLiteral("--encoding") ||
+            name == QStringLiteral("--id-columns");
         if (!known)
             return UsageError{QStringLiteral("unknown option '%1'").arg(argument)};
         if (!value) {
@@ -105,6 +135,16 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
         if (name == QStringLiteral("--experiment")) {
             experimentText = *value;
             haveExperiment = true;
+        } else if (name == QStringLiteral("--encoding")) {
+            if (!grading::isKnownEncoding(*value))
+                return UsageError{QStringLiteral("unknown encoding '%1'").arg(*value)};
+            options.encoding = *value;
+        } else if (name == QStringLiteral("--id-columns")) {
+            if (!isPlainNumber(*value) || value->toInt() > MostIdColumns)
+                return UsageError{QStringLiteral("invalid number of id columns '%1' (0 to %2)")
+                                      .arg(*value)
+                                      .arg(MostIdColumns)};
+            options.idColumns = value->toInt();
         } else if (name == QStringLiteral("--standard1")) {
             if (auto error = takeStandard(name, *value, options.standards.Standard1,
                                           options.standards.Standard1Set))
@@ -119,9 +159,7 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
     if (!haveExperiment)
         return UsageError{QStringLiteral("missing option '--experiment'")};
     // Plain digits only: " 1" or "+1" is no experiment number.
-    bool ok =
-        !experimentText.isEmpty() && std::all_of(experimentText.begin(), experimentText.end(),
-                                                 [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = isPlainNumber(experimentText);
     const int experiment = ok ? experimentText.toInt(&ok) : 0;
     if (!ok || experiment < FirstExperiment || experiment > LastExperiment)
         return UsageError{
@@ -140,25 +178,137 @@ QString columnText(const ReadingColumn &column) {
     return QStringLiteral("%1 / %2 (%3)").arg(column.group, column.label, kindText(column.kind));
 }
 
-// The graded CSV, header first.
-QByteArray gradeRecords(const Options &options, const QList<toolkit::CsvRecord> &records) {
-    const GradeLayout &layout = gradeLayout(options.experiment);
-    QStringList header = {records.first().cells.first()};
-    header += layout.resultCaptions;
-    header += layout.errorCaptions;
-    header.append(ErrorHeading);
+// The program's number settings as the window has them, put back when the
+// command is done: the command reads and writes numbers with a point
+// whatever the locale says.
+class PointSeparator {
+  public:
+    PointSeparator() : m_saved(toolkit::decimalSeparator()) { toolkit::setDecimalSeparator(u'.'); }
+    ~PointSeparator() { toolkit::setDecimalSeparator(m_saved); }
+    PointSeparator(const PointSeparator &) = delete;
+    PointSeparator &operator=(const PointSeparator &) = delete;
 
-    QByteArray output = toolkit::csvRecord(header);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList &cells = records.at(i).cells;
-        const GradedRow graded = gradeRow(options.experiment, cells.mid(1), options.standards);
-        QStringList line = {cells.first()};
-        line += graded.values;
-        line += graded.relativeErrors;
-        line.append(graded.error);
-        output += toolkit::csvRecord(line);
+  private:
+    QChar m_saved;
+};
+
+// What is said about the rows after they are written: each refused row,
+// duplicate ids, and how many rows were computed and refused.
+class RowReport {
+  public:
+    void computed() { ++m_computed; }
+    void refused(const QString &line) {
+        ++m_refused;
+        m_lines += line.toUtf8() + '\n';
     }
-    return output;
+    // The first id column's text of a row, to find ids given twice.
+    void identify(const QString &id, int line) {
+        if (!id.isEmpty())
+            m_ids.emplace_back(qHash(id, 0) ^ (quint64(qHash(id, 1)) << 32), line);
+    }
+    void write(QTextStream &errors) {
+        errors << QString::fromUtf8(m_lines);
+        // Ids are kept as fingerprints with their line, sorted once at the
+        // end: memory for ids grows by sixteen bytes a row.
+        std::sort(m_ids.begin(), m_ids.end());
+        for (std::size_t i = 1; i < m_ids.size(); ++i) {
+            if (m_ids[i].first == m_ids[i - 1].first)
+                errors << QString::fromUtf16(u"注意：第%1行的学号与第%2行相同\n")
+                              .arg(m_ids[i].second)
+                              .arg(m_ids[i - 1].second);
+        }
+        errors << QString::fromUtf16(u"已计算 %1 人，拒绝 %2 人\n").arg(m_computed).arg(m_refused);
+    }
+
+  private:
+    qsizetype m_computed = 0;
+    qsizetype m_refused = 0;
+    QByteArray m_lines;
+    std::vector<std::pair<quint64, int>> m_ids;
+};
+
+// "第121行 E列“测定体积”：" — where a refusal lies.
+QString placeText(int line, int column, const SheetColumns *columns) {
+    QString place = QString::fromUtf16(u"第%1行").arg(line);
+    if (column < 0)
+        return place + QStringLiteral("：");
+    place += u' ' + grading::columnLetters(column) + QStringLiteral("列");
+    const QString name = columns ? columns->headerName(column) : QString();
+    if (!name.isEmpty())
+        place += QStringLiteral("“") + name + QStringLiteral("”");
+    return place + QStringLiteral("：");
+}
+
+const QString DroppedZerosHint =
+    QString::fromUtf16(u"（表格软件可能去掉了末尾的 0：可用 --pad-decimals 按补齐 0 计算）");
+
+// The output's rows, each written as soon as it is made.
+struct RowWriter {
+    QIODevice &output;
+    bool failed = false;
+    void write(const QStringList &cells) {
+        const QByteArray record = toolkit::csvRecord(cells);
+        failed = failed || output.write(record) != record.size();
+    }
+};
+
+// Grades the rows after the header and writes each as soon as it is
+// graded.
+void gradeRows(const Options &options, grading::SheetReader &reader, const SheetColumns &columns,
+               RowWriter &output, RowReport &report) {
+    const GradeLayout &layout = gradeLayout(options.experiment);
+    const qsizetype emptyValues = layout.resultCaptions.size() + layout.errorCaptions.size();
+    grading::SheetRow row;
+    while (reader.next(row)) {
+        QStringList line = row.cells.mid(0, options.idColumns);
+        while (line.size() < options.idColumns)
+            line.append(QString());
+        report.identify(line.value(0), row.number);
+
+        QString refusal;
+        if (!row.fault.isEmpty()) {
+            refusal = row.faultColumn < 0 ? row.fault
+                                          : grading::columnLetters(row.faultColumn) +
+                                                QStringLiteral("列：") + row.fault;
+            report.refused(placeText(row.number, row.faultColumn, nullptr) + row.fault);
+        } else if (SheetReadings readings = columns.readingsOf(row.cells);
+                   !readings.refusal.isEmpty()) {
+            refusal = readings.refusal;
+            report.refused(placeText(row.number, readings.refusalColumn, &columns) +
+                           QStringLiteral("“") + row.cells.value(readings.refusalColumn) +
+                           QStringLiteral("”") + readings.refusal);
+        } else {
+            if (options.padDecimals) {
+                for (qsizetype i = 0; i < readings.texts.size(); ++i)
+                    readings.texts[i] = padDecimals(readings.texts.at(i), readings.kinds.at(i));
+            }
+            const GradedRow graded =
+                gradeRow(options.experiment, readings.texts, options.standards);
+            if (graded.error.isEmpty()) {
+                report.computed();
+                line += graded.values;
+                line += graded.relativeErrors;
+                line.append(QString());
+                output.write(line);
+                continue;
+            }
+            refusal = graded.error;
+            const qsizetype index = graded.refusedReading;
+            if (index < 0) {
+                report.refused(placeText(row.number, -1, &columns) + graded.reason);
+            } else {
+                const QString &text = readings.texts.at(index);
+                QString said = placeText(row.number, readings.columns.at(index), &columns) +
+                               QStringLiteral("“") + text + QStringLiteral("”") + graded.reason;
+                if (!options.padDecimals && lacksDecimals(text, readings.kinds.at(index)))
+                    said += DroppedZerosHint;
+                report.refused(said);
+            }
+        }
+        line += QStringList(emptyValues, QString());
+        line.append(refusal);
+        output.write(line);
+    }
 }
 
 } // namespace
@@ -230,6 +380,7 @@ input cannot be read or is no CSV, or a row has the wrong number of columns
 
 int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
              QTextStream &errors) {
+    const PointSeparator point;
     const auto parsed = parseOptions(arguments);
     if (const auto *usage = std::get_if<UsageError>(&parsed)) {
         errors << CommandName << ": " << usage->message << '\n' << Usage << '\n';
@@ -248,37 +399,91 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
         return GradeInputError;
     };
 
-    QByteArray data;
-    if (options.file.isEmpty() || options.file == QStringLiteral("-")) {
-        data = input.readAll();
-    } else {
-        QFile file(options.file);
+    QFile file;
+    QIODevice *device = &input;
+    QString source = QStringLiteral("standard input");
+    if (!options.file.isEmpty() && options.file != QStringLiteral("-")) {
+        source = options.file;
+        if (QFileInfo(options.file).isDir())
+            return fail(QStringLiteral("cannot read %1: it is a folder").arg(options.file));
+        file.setFileName(options.file);
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("cannot read %1: %2").arg(options.file, file.errorString()));
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("cannot read %1: %2").arg(options.file, file.errorString()));
+        device = &file;
     }
 
-    const auto read = toolkit::readCsv(data);
-    if (const auto *error = std::get_if<toolkit::CsvError>(&read))
-        return fail(error->message());
-    const auto &records = std::get<QList<toolkit::CsvRecord>>(read);
-    if (records.isEmpty())
-        return fail(QStringLiteral("line 1: no header row"));
+    grading::OpenedSheet opened = grading::openSheet(*device, {options.encoding});
+    if (const auto *error = std::get_if<grading::SheetError>(&opened))
+        return fail(source + QStringLiteral(": ") + error->message);
+    grading::SheetReader &reader = *std::get<std::unique_ptr<grading::SheetReader>>(opened);
+    const grading::SheetFormat format = reader.format();
+    if (format.kind == grading::SheetFormat::DelimitedText &&
+        format.encoding != QStringLiteral("UTF-8"))
+        errors << CommandName << ": "
+               << QString::fromUtf16(u"%1 按 %2 编码读取\n").arg(source, format.encoding);
 
+    grading::SheetRow header;
+    if (!reader.next(header)) {
+        if (!reader.failure().isEmpty())
+            return fail(source + QStringLiteral(": ") + reader.failure());
+        return fail(source + QString::fromUtf16(u": 没有表头行（文件是空的）"));
+    }
+    if (!header.fault.isEmpty())
+        return fail(source + QStringLiteral(": ") +
+                    placeText(header.number, header.faultColumn, nullptr) + header.fault +
+                    QString::fromUtf16(u"（表头行）"));
     const GradeLayout &layout = gradeLayout(options.experiment);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QString problem = layout.columnCountError(records.at(i).cells.size() - 1);
-        if (!problem.isEmpty())
-            return fail(QStringLiteral("line %1: %2").arg(records.at(i).line).arg(problem));
+    const auto mapped = SheetColumns::fromHeader(layout, header.cells, options.idColumns);
+    if (const auto *problem = std::get_if<QString>(&mapped))
+        return fail(source + QStringLiteral(": ") + placeText(header.number, -1, nullptr) +
+                    *problem);
+    const SheetColumns &columns = std::get<SheetColumns>(mapped);
+
+    QStringList headings = header.cells.mid(0, options.idColumns);
+    while (headings.size() < options.idColumns)
+        headings.append(QString());
+    headings += layout.resultCaptions;
+    headings += layout.errorCaptions;
+    headings.append(ErrorHeading);
+    RowWriter writer{output};
+    writer.write(headings);
+
+    RowReport report;
+    gradeRows(options, reader, columns, writer, report);
+    report.write(errors);
+    int status = GradeDone;
+    if (!reader.failure().isEmpty()) {
+        errors << CommandName << ": " << source << ": "
+               << QString::fromUtf16(u"读到这里就读不下去了：") << reader.failure() << '\n';
+        status = GradeInputError;
+    }
+    errors.flush();
+    if (writer.failed)
+        return fail(QStringLiteral("cannot write the output: ") + output.errorString());
+    return status;
+}
+
+namespace {
+
+// A standard stream as a device, so that rows go out as they are graded.
+class StreamDevice : public QIODevice {
+  public:
+    explicit StreamDevice(std::ostream &stream) : m_stream(stream) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
-    const QByteArray graded = gradeRecords(options, records);
-    if (output.write(graded) != graded.size())
-        return fail(QStringLiteral("cannot write the output: ") + output.errorString());
-    return GradeDone;
-}
+  protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override {
+        m_stream.write(data, std::streamsize(size));
+        return m_stream ? size : -1;
+    }
+
+  private:
+    std::ostream &m_stream;
+};
+
+} // namespace
 
 int gradeCommand(std::span<const std::string_view> arguments, std::ostream &out,
                  std::ostream &err) {
@@ -290,13 +495,10 @@ int gradeCommand(std::span<const std::string_view> arguments, std::ostream &out,
         err << "diheng grade: cannot read the standard input\n";
         return GradeInputError;
     }
-    QByteArray bytes;
-    QBuffer output(&bytes);
-    output.open(QIODevice::WriteOnly);
+    StreamDevice output(out);
     QString messages;
     QTextStream errors(&messages);
     const int status = runGrade(texts, input, output, errors);
-    out.write(bytes.constData(), std::streamsize(bytes.size()));
     out.flush();
     const QByteArray messageBytes = messages.toUtf8();
     err.write(messageBytes.constData(), std::streamsize(messageBytes.size()));

@@ -20,6 +20,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/significant.h"
 
+#include <algorithm>
 #include <array>
 
 namespace app {
@@ -41,13 +42,34 @@ struct Field {
     const entry::RuleRow *row;
 };
 
+// The names of the reading columns in a class sheet's header, in the
+// panel's field order; experiment 5's group columns get the group's number.
+const std::array<QStringList, 6> ColumnNames = {
+    QStringList{"碳酸钠初始质量", "碳酸钠终了质量", "标定体积", "测定体积"},
+    QStringList{"碳酸钙初始质量", "碳酸钙终了质量", "标定体积", "总量体积", "钙量体积"},
+    QStringList{"硝酸铅初始质量", "硝酸铅终了质量", "标定体积", "明矾初始质量", "明矾终了质量",
+                "回滴体积"},
+    QStringList{"重铬酸钾初始质量", "重铬酸钾终了质量", "矿样初始质量", "矿样终了质量", "滴定体积"},
+    QStringList{"草酸初始质量", "草酸终了质量", "标定体积", "白云石初始质量", "白云石终了质量",
+                "测定体积"},
+    QStringList{"钢样初始质量", "钢样终了质量", "空坩埚的质量", "坩埚+沉淀质量"}};
+
 // The panel's fields in its order, each with the row of the rule table that
 // says where its reading and flags go.
 QList<Field> makeFields(int experiment) {
+    const QList<PanelField> &panelFields = panelDescription(experiment).fields;
     QList<Field> fields;
-    for (const PanelField &field : panelDescription(experiment).fields) {
+    for (qsizetype i = 0; i < panelFields.size(); ++i) {
+        const PanelField &field = panelFields.at(i);
         const entry::RuleRow &row = entry::ruleRow(field.row);
-        fields.append({{field.groupCaption, field.label, row.kind}, &row});
+        const bool shared = std::count_if(panelFields.begin(), panelFields.end(),
+                                          [&field](const PanelField &other) {
+                                              return other.label == field.label;
+                                          }) > 1;
+        const QString where = shared ? field.groupCaption + u' ' + field.label : field.label;
+        fields.append({{field.groupCaption, field.label, row.kind,
+                        ColumnNames.at(experiment - 1).value(i), where},
+                       &row});
     }
     return fields;
 }
@@ -106,30 +128,32 @@ GradeLayout makeLayout(int experiment) {
     return layout;
 }
 
-// Why a row stops, as the window would have said it.
+// Why a row stops, as the window would have said it: the message, and
+// where it is about one reading, the field's name and the reading's index.
 struct Stop {
     QString message;
+    QString where = {};
+    qsizetype reading = -1;
 };
 
 // A reading typed into its field: judged by the field's rules, its value and
 // completion flag stored, and the pair flag raised when its partner is
 // complete too. A refusal names the field.
-std::optional<Stop> enterReading(entry::EntryState &state, const Field &field,
-                                 const QString &text) {
+std::optional<Stop> enterReading(entry::EntryState &state, const Field &field, const QString &text,
+                                 const QString &where, qsizetype index) {
     const entry::RuleRow &row = *field.row;
-    const QString where = u'(' + field.column.label + u')';
     state.*row.complete = false;
     entry::ReadingVerdict verdict;
     try {
         verdict = entry::judgeReading(text, row.kind);
     } catch (const toolkit::FloatError &error) {
-        return Stop{toolkit::errorReportText(error.message()) + where};
+        return Stop{toolkit::errorReportText(error.message()), where, index};
     }
     switch (verdict.status) {
     case entry::ReadingVerdict::Empty:
         return std::nullopt;
     case entry::ReadingVerdict::Refused:
-        return Stop{verdict.message + where};
+        return Stop{verdict.message, where, index};
     case entry::ReadingVerdict::Complete:
         break;
     }
@@ -140,10 +164,16 @@ std::optional<Stop> enterReading(entry::EntryState &state, const Field &field,
     return std::nullopt;
 }
 
+// The fields' readings, the first at index first of the row's readings;
+// group, when not 0, is the number of experiment 5's group they belong to.
 std::optional<Stop> enterReadings(entry::EntryState &state, const QList<Field> &fields,
-                                  const QStringList &texts) {
+                                  const QStringList &texts, qsizetype first, int group = 0) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (std::optional<Stop> stop = enterReading(state, fields.at(i), texts.at(i)))
+        const Field &field = fields.at(i);
+        const QString where = group > 0
+                                  ? QStringLiteral("第%1组 %2").arg(group).arg(field.column.label)
+                                  : field.column.where;
+        if (std::optional<Stop> stop = enterReading(state, field, texts.at(i), where, first + i))
             return stop;
     }
     return std::nullopt;
@@ -167,8 +197,8 @@ Outcome<Results> computeExperiment5(entry::EntryState &state, const QList<Field>
     for (qsizetype g = 0; g < groups; ++g) {
         // Each group starts from empty fields, as the group buttons leave them.
         state.MassAOk = state.MassBOk = state.MassABOk = state.VolumeAOk = false;
-        stop =
-            enterReadings(state, groupFields, readings.mid(g * GroupFieldCount, GroupFieldCount));
+        stop = enterReadings(state, groupFields, readings.mid(g * GroupFieldCount, GroupFieldCount),
+                             g * GroupFieldCount, int(g + 1));
         if (stop)
             return Refusal{};
         const Outcome<experiments::GroupResult> group =
@@ -178,7 +208,8 @@ Outcome<Results> computeExperiment5(entry::EntryState &state, const QList<Field>
             return Refusal{};
         standardisation = std::get<experiments::GroupResult>(group).after;
     }
-    stop = enterReadings(state, sampleFields, readings.mid(groups * GroupFieldCount));
+    stop = enterReadings(state, sampleFields, readings.mid(groups * GroupFieldCount),
+                         groups * GroupFieldCount);
     if (stop)
         return Refusal{};
     return experiments::computeExp5(state, standardisation, standards);
@@ -200,9 +231,11 @@ Outcome<Results> compute(int experiment, const entry::EntryState &state,
     }
 }
 
-GradedRow refused(const GradeLayout &layout, const QString &message) {
+GradedRow refused(const GradeLayout &layout, const Stop &stop) {
+    const QString error =
+        stop.where.isEmpty() ? stop.message : stop.message + u'(' + stop.where + u')';
     return {QStringList(layout.resultCaptions.size(), QString()),
-            QStringList(layout.errorCaptions.size(), QString()), message};
+            QStringList(layout.errorCaptions.size(), QString()), error, stop.message, stop.reading};
 }
 
 } // namespace
@@ -234,6 +267,17 @@ QString GradeLayout::columnCountError(qsizetype readingColumns) const {
         .arg(fixed + group);
 }
 
+QStringList GradeLayout::columnNames(int groups) const {
+    QStringList names;
+    for (int g = 1; !groupColumns.isEmpty() && g <= groups; ++g) {
+        for (const ReadingColumn &column : groupColumns)
+            names.append(column.name + QString::number(g));
+    }
+    for (const ReadingColumn &column : columns)
+        names.append(column.name);
+    return names;
+}
+
 const GradeLayout &gradeLayout(int experiment) {
     static const std::array<GradeLayout, 6> layouts = {makeLayout(1), makeLayout(2), makeLayout(3),
                                                        makeLayout(4), makeLayout(5), makeLayout(6)};
@@ -250,12 +294,12 @@ GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Sta
         Outcome<Results> outcome = Refusal{};
         if (experiment == Experiment5)
             outcome = computeExperiment5(state, fields, readings, standards, stop);
-        else if (!(stop = enterReadings(state, fields, readings)))
+        else if (!(stop = enterReadings(state, fields, readings, 0)))
             outcome = compute(experiment, state, standards);
         if (!stop)
             stop = refusalOf(outcome);
         if (stop)
-            return refused(layout, stop->message);
+            return refused(layout, *stop);
 
         const Results &results = std::get<Results>(outcome);
         GradedRow row;
@@ -270,7 +314,7 @@ GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Sta
         return row;
     } catch (const toolkit::FloatError &error) {
         // What the general error report would have shown.
-        return refused(layout, toolkit::errorReportText(error.message()));
+        return refused(layout, Stop{toolkit::errorReportText(error.message())});
     }
 }
 

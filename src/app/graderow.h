@@ -13,6 +13,12 @@ struct ReadingColumn {
     QString group; // the caption of the field's group box
     QString label; // the caption beside the field
     entry::ReadingKind kind;
+    // The column's name in a class sheet's header ("碳酸钠初始质量"); for
+    // experiment 5's groups the name without the group's number.
+    QString name = {};
+    // What a refusal names the field by: its label, with its group's
+    // caption when another field of the panel has the same label.
+    QString where = {};
 };
 
 // The shape of one experiment's rows, taken from its panel and its report.
@@ -31,6 +37,9 @@ struct GradeLayout {
 
     // Why a row with this many reading columns cannot be graded, or empty.
     QString columnCountError(qsizetype readingColumns) const;
+    // The header names of the reading columns, experiment 5's with groups
+    // groups of standardisation ("草酸初始质量1" ...).
+    QStringList columnNames(int groups = 1) const;
 };
 
 // Experiment 1 to 6.
@@ -39,15 +48,20 @@ const GradeLayout &gradeLayout(int experiment);
 // What the window shows for one row of readings: each report value as the
 // result box shows it and each relative error as the hint gives it, or in
 // error the message of the first refusal, with the field's label in
-// brackets when it is about one reading.
+// brackets when it is about one reading (and the group's caption, or for
+// experiment 5's groups its number, where two fields share the label).
 struct GradedRow {
     QStringList values;
     QStringList relativeErrors;
     QString error;
+    // A refused row: the window's message alone, and the index in the
+    // readings of the reading it is about, or -1.
+    QString reason = {};
+    qsizetype refusedReading = -1;
 };
 
 // The readings are the texts of the row after the identifier, as many as
-// the layout takes.
+// the layout takes: for experiment 5, three for each group, then three.
 GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Standards &standards);
 
 } // namespace app
