@@ -316,18 +316,24 @@ void gradeRows(const Options &options, grading::SheetReader &reader, const Sheet
 QString gradeHelp() {
     QString help = Usage + QStringLiteral(R"(
 
-Computes every student's results from a CSV of readings, with the digits the
-window shows, and writes them as CSV (UTF-8, CRLF line ends) to standard
-output.
+Computes every student's results from a class sheet of readings, with the
+digits the window shows, and writes them as CSV (UTF-8, CRLF line ends) to
+standard output, each row as soon as it is graded.
 
-FILE (standard input when it is absent or "-") is CSV as RFC 4180 describes
-it: UTF-8 (a byte-order mark is allowed), comma-separated, cells may be
-quoted, line ends CRLF or LF; lines with nothing on them are skipped. The
-first row is a header and is not graded. In every later row, column 1 is the
-student's identifier, copied to the output; then come the readings, each the
-text a student would type into its field, in the panel's field order. Each
-reading is judged as when it is typed (its conversion, its decimals, no zero
-or negative value); an empty cell is an empty field.
+FILE (standard input when it is absent or "-") is an .xlsx workbook (its
+first worksheet) or delimited text: UTF-8 with or without a byte-order
+mark, UTF-16 with one, or else GB18030 (GBK); cells separated by commas,
+semicolons or tabs, as the header row has them; quoted as RFC 4180
+describes. Blanks around a cell, empty cells at the end of a row and rows
+without content are left out; full-width digits are read as ASCII. The
+first row is the header. The first K columns (--id-columns, 1 by default)
+are copied to the output; then come the readings, each the text a student
+would type into its field. A header that names every reading column (the
+names below) has them found by name, in any order, other columns ignored;
+otherwise the readings follow the id columns in the panel's field order.
+Each reading is judged as when it is typed (its conversion, its decimals, no
+zero or negative value); an empty cell, or one missing at the end of a row,
+is an empty field.
 
 Options:
   --experiment N     the experiment, 1 to 6 (required)
@@ -335,23 +341,38 @@ Options:
                      of the total of calcium and magnesium)
   --standard2 VALUE  experiment 2 only: the standard value of the calcium
                      content; the relative errors need both
+  --encoding NAME    read delimited text in this encoding (GBK, GB18030,
+                     UTF-8, UTF-16LE, ...) instead of finding it
+  --id-columns K     the number of columns copied before the readings
+                     (学号, 姓名, 班级 ...), 1 by default
+  --pad-decimals     read a mass or volume with fewer decimals than its
+                     field needs as if padded with zeros (15.39 is read as
+                     15.3900): for sheets a spreadsheet saved as numbers
   -h, --help         this text
-Standard values follow the rules of the standard-values screen.
+Standard values follow the rules of the standard-values screen. Numbers are
+read and written with a decimal point whatever the locale.
 
-The output has one row for each input row: the identifier, each result as
+The output has one row for each input row: the id columns, each result as
 the result box shows it, the relative error in parts per thousand as the
 hint gives it (empty without a standard value), and "错误": empty, or the
 message the window would have shown, with the field's label in brackets
 when it is about one reading. A cell that a spreadsheet would run as a
 formula (it starts with =, +, -, @, a tab or a carriage return and is no
-plain number) is written with a leading apostrophe.
+plain number) is written with a leading apostrophe. After the rows,
+standard error lists each refused row with its line, column, header and
+text, ids given twice, and how many students were computed and refused.
 
-Columns after the identifier:
+The columns of each experiment, numbered as by position with one id column:
 )");
     for (int experiment = FirstExperiment; experiment <= LastExperiment; ++experiment) {
         const GradeLayout &layout = gradeLayout(experiment);
         help +=
             QStringLiteral("\n  Experiment %1, %2:\n").arg(experiment).arg(layout.experimentName);
+        help += QStringLiteral("    header names: %1%2\n")
+                    .arg(layout.columnNames(layout.groupColumns.isEmpty() ? 1 : 2)
+                             .join(QStringLiteral(", ")),
+                         layout.groupColumns.isEmpty() ? QString()
+                                                       : QStringLiteral(" (groups 1, 2, 3 ...)"));
         int column = 2;
         if (!layout.groupColumns.isEmpty()) {
             help += QStringLiteral("    one or more standardisation groups, each of %1 columns:\n")
@@ -371,9 +392,10 @@ Columns after the identifier:
                              .join(QStringLiteral(", ")));
     }
     help += QStringLiteral(R"(
-Exit status: 0 when every row was read (refused rows included); 1 when the
-input cannot be read or is no CSV, or a row has the wrong number of columns
-(nothing is written then); 2 for a usage error.
+Exit status: 0 when the sheet was read (refused rows included); 1 when it
+cannot be read at all, or its header fits neither way (nothing is written
+then), or a workbook breaks off (the rows before are written); 2 for a usage
+error.
 )");
     return help;
 }
