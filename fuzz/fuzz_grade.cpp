@@ -1,6 +1,7 @@
-#include "app/grade.h"
+#include "experiments/registry.h"
+#include "grading/csv.h"
+#include "grading/gradecommand.h"
 #include "grading/sheetreader.h"
-#include "toolkit/csv.h"
 
 #include <QBuffer>
 #include <QString>
@@ -11,11 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Input: the first byte chooses the experiment (modulo 6) and, in its
-// higher bits, which standard values are given; the second chooses the
-// sheet's options: bit 0 --pad-decimals, bits 1 and 2 the number of id
-// columns, bits 3 and 4 an encoding named with --encoding (none, GB18030,
-// UTF-16LE, UTF-8). The rest is the sheet, in any form.
+// Input: the first byte chooses the experiment (its index among the
+// registered ones, modulo their count); the second which standard values are
+// given (bit 0 the first, bit 1 the second) and the sheet's options: bit 2
+// --pad-decimals, bits 3 and 4 the number of id columns, bits 5 and 6 an
+// encoding named with --encoding (none, GB18030, UTF-16LE, UTF-8). The rest
+// is the sheet, in any form.
 //
 // Whatever the bytes, the command ends with status 0 or 1; status 1 writes
 // nothing, unless a workbook broke off after its rows began (and says so);
@@ -28,6 +30,7 @@ namespace {
     std::abort();
 }
 
+// The rows the sheet reader gives for the bytes, or -1 when it refuses them.
 qsizetype rowsOf(const QByteArray &sheet, const QString &encoding) {
     QByteArray bytes = sheet;
     QBuffer buffer(&bytes);
@@ -48,18 +51,19 @@ qsizetype rowsOf(const QByteArray &sheet, const QString &encoding) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size < 2)
         return 0;
-    const int experiment = data[0] % 6 + 1;
+    const auto &registered = experiments::registeredExperiments();
+    const int experiment = registered.at(data[0] % registered.size())->number;
     QStringList arguments = {QStringLiteral("--experiment"), QString::number(experiment)};
-    if (data[0] & 0x40)
-        arguments += {QStringLiteral("--standard1"), QStringLiteral("0.1010")};
-    if (data[0] & 0x80)
-        arguments += {QStringLiteral("--standard2"), QStringLiteral("0.2000")};
     if (data[1] & 0x01)
+        arguments += {QStringLiteral("--standard1"), QStringLiteral("0.1010")};
+    if (data[1] & 0x02)
+        arguments += {QStringLiteral("--standard2"), QStringLiteral("0.2000")};
+    if (data[1] & 0x04)
         arguments += QStringLiteral("--pad-decimals");
-    arguments += {QStringLiteral("--id-columns"), QString::number((data[1] >> 1) & 0x03)};
+    arguments += {QStringLiteral("--id-columns"), QString::number((data[1] >> 3) & 0x03)};
     const QString encodings[] = {QString(), QStringLiteral("GB18030"), QStringLiteral("UTF-16LE"),
                                  QStringLiteral("UTF-8")};
-    const QString encoding = encodings[(data[1] >> 3) & 0x03];
+    const QString encoding = encodings[(data[1] >> 5) & 0x03];
     if (!encoding.isEmpty())
         arguments += {QStringLiteral("--encoding"), encoding};
 
@@ -72,22 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString messages;
     QTextStream errors(&messages);
 
-    const int status = app::runGrade(arguments, input, output, errors);
-    if (status == app::GradeInputError) {
+    const int status = grading::runGrade(arguments, input, output, errors);
+    if (status == grading::GradeInputError) {
         if (!outputBytes.isEmpty() && !messages.contains(QStringLiteral("读不下去")))
             fail("status 1 with output", outputBytes);
         return 0;
     }
-    if (status != app::GradeDone)
+    if (status != grading::GradeDone)
         fail("unexpected status", outputBytes);
 
-    const auto out = toolkit::readCsv(outputBytes);
-    if (!std::holds_alternative<QList<toolkit::CsvRecord>>(out))
+    const auto out = grading::readCsv(outputBytes);
+    if (!std::holds_alternative<QList<grading::CsvRecord>>(out))
         fail("output that is no CSV", outputBytes);
-    const auto &outRecords = std::get<QList<toolkit::CsvRecord>>(out);
+    const auto &outRecords = std::get<QList<grading::CsvRecord>>(out);
     if (rowsOf(inputBytes, encoding) != outRecords.size())
         fail("a row lost or added", outputBytes);
-    for (const toolkit::CsvRecord &record : outRecords) {
+    for (const grading::CsvRecord &record : outRecords) {
         if (record.cells.size() != outRecords.first().cells.size())
             fail("a record not as wide as the header", outputBytes);
     }

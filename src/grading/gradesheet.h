@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/graderow.h"
+#include "grading/graderow.h"
 
 #include <QHash>
 #include <QList>
@@ -10,7 +10,7 @@
 #include <array>
 #include <variant>
 
-namespace app {
+namespace grading {
 
 // A row's readings as a class sheet holds them: each reading's text, the
 // sheet column it is in (0-based) and its kind; or why the row cannot be
@@ -76,4 +76,4 @@ bool lacksDecimals(const QString &text, entry::ReadingKind kind);
 // "20" -> "20.00") when lacksDecimals(); else the text itself.
 QString padDecimals(const QString &text, entry::ReadingKind kind);
 
-} // namespace app
+} // namespace grading

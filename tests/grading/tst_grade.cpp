@@ -5,15 +5,14 @@
 
 #include "fixture.h"
 
-#include "app/grade.h"
-#include "toolkit/csv.h"
+#include "grading/csv.h"
+#include "grading/gradecommand.h"
+#include "numbers/numeric.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QTemporaryDir>
-
-#include "toolkit/numeric.h"
 
 using testsupport::FormFixture;
 
@@ -37,7 +36,7 @@ Run runCommand(const QStringList &arguments, QByteArray input) {
     QBuffer out(&run.output);
     out.open(QIODevice::WriteOnly);
     QTextStream errors(&run.errors);
-    run.status = app::runGrade(arguments, in, out, errors);
+    run.status = grading::runGrade(arguments, in, out, errors);
     return run;
 }
 
@@ -52,10 +51,10 @@ QStringList standardArguments(const QString &standard1, const QString &standard2
 
 // The header and the one graded row of a run, read back as CSV.
 QList<QStringList> recordsOf(const QByteArray &output) {
-    const auto read = toolkit::readCsv(output);
+    const auto read = grading::readCsv(output);
     QList<QStringList> records;
-    if (const auto *list = std::get_if<QList<toolkit::CsvRecord>>(&read)) {
-        for (const toolkit::CsvRecord &record : *list)
+    if (const auto *list = std::get_if<QList<grading::CsvRecord>>(&read)) {
+        for (const grading::CsvRecord &record : *list)
             records.append(record.cells);
     }
     return records;
@@ -333,7 +332,7 @@ class TestGrade : public QObject {
         QFETCH(QString, error);
 
         const QByteArray csv =
-            toolkit::csvRecord({Header}) + toolkit::csvRecord(QStringList{StudentId} + readings);
+            grading::csvRecord({Header}) + grading::csvRecord(QStringList{StudentId} + readings);
         const Run run =
             runCommand(QStringList{QStringLiteral("--experiment"), QString::number(experiment)} +
                            standardArguments(standard1, standard2),
@@ -915,11 +914,11 @@ class TestGrade : public QObject {
     }
 
     void leavesTheWindowsDecimalSeparatorAsItWas() {
-        toolkit::setDecimalSeparator(u',');
+        numbers::setDecimalSeparator(u',');
         const Run run = runCommand({"--experiment", "6", "--standard1", "12.5"},
                                    "学号\n1,14.5678,14.0678,25.1234,25.4321\n");
-        const QChar after = toolkit::decimalSeparator();
-        toolkit::setDecimalSeparator(u'.');
+        const QChar after = numbers::decimalSeparator();
+        numbers::setDecimalSeparator(u'.');
         QCOMPARE(after, QChar(u','));
         QCOMPARE(recordsOf(run.output).at(1), (QStringList{"1", "12.54", "3.33", ""}));
     }

@@ -1,6 +1,6 @@
 // How the grading command finds an experiment's readings in a class sheet.
 
-#include "app/gradesheet.h"
+#include "grading/gradesheet.h"
 
 #include "entry/readings.h"
 #include "grading/sheet.h"
@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-namespace app {
+namespace grading {
 
 namespace {
 
@@ -86,7 +86,7 @@ SheetColumns::fromHeader(const GradeLayout &layout, const QStringList &header, i
             continue;
         if (named.contains(key))
             return QString::fromUtf16(u"表头中“%1”出现了两次（%2列和%3列）")
-                .arg(key, grading::columnLetters(named.value(key)), grading::columnLetters(column));
+                .arg(key, columnLetters(named.value(key)), columnLetters(column));
         named.insert(key, column);
     }
 
@@ -169,8 +169,8 @@ SheetColumns::byPositionFromHeader(SheetColumns columns, const QHash<QString, in
         const int position = idColumns + int(names.indexOf(key));
         if (column != position)
             return QString::fromUtf16(u"%1表头中“%2”在%3列，按位置读数它应在%4列。%5")
-                .arg(missingText, key, grading::columnLetters(column),
-                     grading::columnLetters(position), expectedText(layout, idColumns));
+                .arg(missingText, key, columnLetters(column), columnLetters(position),
+                     expectedText(layout, idColumns));
     }
     return columns;
 }
@@ -236,7 +236,7 @@ SheetReadings SheetColumns::byNames(const QStringList &cells) const {
 }
 
 QString readingText(const QString &cell) {
-    return grading::asciiDigits(cell);
+    return asciiDigits(cell);
 }
 
 bool lacksDecimals(const QString &text, entry::ReadingKind kind) {
@@ -252,4 +252,4 @@ QString padDecimals(const QString &text, entry::ReadingKind kind) {
     return padded + QString(entry::decimalsOf(kind) - decimalsOf(text), u'0');
 }
 
-} // namespace app
+} // namespace grading
