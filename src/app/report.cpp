@@ -24,10 +24,6 @@ void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
     ResultBox->appendLines(lines);
 }
 
-QString TForm1::relativeErrorText(const QString &caption, double result, double standard) const {
-    return caption + experiments::relativeErrorFigure(result, standard);
-}
-
 void TForm1::finishReport(const QString &errorText) {
     ErrorText = errorText;
     ResultBox->setHint(ErrorText);

@@ -136,10 +136,6 @@ void TForm1::ShowRError() {
     ResultBox->setShowHint(true);
 }
 
-void TForm1::ShowStandardIndicator() {
-    showStandardDots(false);
-}
-
 void TForm1::showStandardDots(bool bothStandards) {
     Image1->show();
     Image2->hide();

@@ -48,16 +48,10 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     void N11Click();
     void ShowRError();
 
-    // The dots of the first standard value, for a panel opened now.
-    void ShowStandardIndicator();
-
     // The standard-values screen.
     void Standard1Change();
     void Standard2Change();
     void StandardsCloseClick();
-
-    // The relative error in parts per thousand after its caption.
-    QString relativeErrorText(const QString &caption, double result, double standard) const;
 
   private:
     void createMenu();
