@@ -2,7 +2,7 @@
 #   cmake -DSOURCE_DIR=<src> -P layers.cmake
 # The layers from the bottom up; each may include its own headers and those
 # of the layers below.
-set(layers toolkit entry experiments app)
+set(layers toolkit entry experiments grading app)
 
 set(violations "")
 foreach(layer IN LISTS layers)
