@@ -48,7 +48,8 @@ constexpr std::array Options{
 
 constexpr std::array Commands{
     Command{"grade", "--experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]",
-            "grade a whole class from a CSV of readings (grade --help: the columns)", gradeCommand},
+            "grade a whole class from a CSV of readings (grade --help: the options and columns)",
+            gradeCommand},
 };
 
 // Qt's own options, which the application object takes from the arguments

@@ -4,7 +4,14 @@
 #include "app/grade.h"
 
 #include "app/graderow.h"
+#include "app/gradesheets.h"
 #include "app/standardcheck.h"
+#include "grading/classtemplate.h"
+#include "grading/gradedcsv.h"
+#include "grading/gradedworkbook.h"
+#include "grading/rubric.h"
+#include "grading/savedfile.h"
+#include "grading/summary.h"
 #include "toolkit/csv.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/errors.h"
@@ -24,10 +31,14 @@ namespace app {
 namespace {
 
 const QString CommandName = QStringLiteral("diheng grade");
-const QString Usage = QStringLiteral(
-    "Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]");
+const QString Usage =
+    QStringLiteral("Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE]\n"
+                   "                    [--score RUBRIC] [--summary] [-o FILE] [--bom] [FILE]\n"
+                   "       diheng grade --template N [-o FILE] [--bom]");
 // The heading of the last column, where a refused row's message goes.
 const QString ErrorHeading = QStringLiteral("错误");
+// Experiment 2 gives its relative errors only with both standard values.
+constexpr int TwoStandardsExperiment = 2;
 constexpr int FirstExperiment = 1;
 constexpr int LastExperiment = 6;
 
@@ -36,6 +47,15 @@ struct Options {
     entry::Standards standards;
     // Empty or "-": standard input.
     QString file;
+    // Empty or "-": standard output.
+    QString output;
+    // Standard output with a byte-order mark too.
+    bool byteOrderMark = false;
+    std::optional<grading::Rubric> rubric;
+    // The class summary on the error stream.
+    bool summary = false;
+    // The experiment of the empty class sheet asked for, or 0.
+    int templateExperiment = 0;
     bool help = false;
 };
 
@@ -60,12 +80,47 @@ std::optional<QString> takeStandard(const QString &option, const QString &text, 
     return std::nullopt;
 }
 
+// An experiment number: plain digits only, " 1" or "+1" is none.
+std::optional<int> experimentNumber(const QString &text) {
+    bool ok = !text.isEmpty() &&
+              std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int experiment = ok ? text.toInt(&ok) : 0;
+    if (!ok || experiment < FirstExperiment || experiment > LastExperiment)
+        return std::nullopt;
+    return experiment;
+}
+
+// What the options ask for together: a template, or a class to grade with
+// the standard values its marks need.
+std::optional<UsageError> checkCombination(const Options &options, bool haveExperiment,
+                                           bool haveFile) {
+    if (options.templateExperiment != 0) {
+        if (haveExperiment || haveFile || options.rubric || options.summary ||
+            options.standards.Standard1Set || options.standards.Standard2Set)
+            return UsageError{
+                QStringLiteral("'--template' writes an empty class sheet: no FILE, '--experiment', "
+                               "'--standard1', '--standard2', '--score' or '--summary' with it")};
+        return std::nullopt;
+    }
+    if (!options.rubric)
+        return std::nullopt;
+    if (options.experiment == TwoStandardsExperiment &&
+        !(options.standards.Standard1Set && options.standards.Standard2Set))
+        return UsageError{QStringLiteral("'--score' marks by the relative errors: experiment 2 "
+                                         "needs '--standard1' and '--standard2'")};
+    if (!options.standards.Standard1Set)
+        return UsageError{
+            QStringLiteral("'--score' marks by the relative error: it needs '--standard1'")};
+    return std::nullopt;
+}
+
 std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
     Options options;
     bool haveFile = false;
     bool optionsEnded = false;
     QString experimentText;
     bool haveExperiment = false;
+    QString templateText;
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -85,6 +140,14 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             options.help = true;
             return options;
         }
+        if (argument == QStringLiteral("--bom")) {
+            options.byteOrderMark = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--summary")) {
+            options.summary = true;
+            continue;
+        }
         // --name VALUE or --name=VALUE
         QString name = argument;
         std::optional<QString> value;
@@ -92,9 +155,12 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        const bool known = name == QStringLiteral("--experiment") ||
-                           name == QStringLiteral("--standard1") ||
-                           name == QStringLiteral("--standard2");
+        if (name == QStringLiteral("-o"))
+            name = QStringLiteral("--output");
+        const bool known =
+            name == QStringLiteral("--experiment") || name == QStringLiteral("--standard1") ||
+            name == QStringLiteral("--standard2") || name == QStringLiteral("--output") ||
+            name == QStringLiteral("--score") || name == QStringLiteral("--template");
         if (!known)
             return UsageError{QStringLiteral("unknown option '%1'").arg(argument)};
         if (!value) {
@@ -105,6 +171,16 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
         if (name == QStringLiteral("--experiment")) {
             experimentText = *value;
             haveExperiment = true;
+        } else if (name == QStringLiteral("--output")) {
+            options.output = *value;
+        } else if (name == QStringLiteral("--template")) {
+            templateText = *value;
+            options.templateExperiment = -1;
+        } else if (name == QStringLiteral("--score")) {
+            auto rubric = grading::Rubric::parse(*value);
+            if (const auto *message = std::get_if<QString>(&rubric))
+                return UsageError{QStringLiteral("--score: ") + *message};
+            options.rubric = std::get<grading::Rubric>(rubric);
         } else if (name == QStringLiteral("--standard1")) {
             if (auto error = takeStandard(name, *value, options.standards.Standard1,
                                           options.standards.Standard1Set))
@@ -116,17 +192,23 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
         }
     }
 
-    if (!haveExperiment)
-        return UsageError{QStringLiteral("missing option '--experiment'")};
-    // Plain digits only: " 1" or "+1" is no experiment number.
-    bool ok =
-        !experimentText.isEmpty() && std::all_of(experimentText.begin(), experimentText.end(),
-                                                 [](QChar c) { return c >= u'0' && c <= u'9'; });
-    const int experiment = ok ? experimentText.toInt(&ok) : 0;
-    if (!ok || experiment < FirstExperiment || experiment > LastExperiment)
-        return UsageError{
-            QStringLiteral("invalid experiment number '%1' (1 to 6)").arg(experimentText)};
-    options.experiment = experiment;
+    if (options.templateExperiment != 0) {
+        const std::optional<int> experiment = experimentNumber(templateText);
+        if (!experiment)
+            return UsageError{
+                QStringLiteral("invalid experiment number '%1' (1 to 6)").arg(templateText)};
+        options.templateExperiment = *experiment;
+    } else {
+        if (!haveExperiment)
+            return UsageError{QStringLiteral("missing option '--experiment'")};
+        const std::optional<int> experiment = experimentNumber(experimentText);
+        if (!experiment)
+            return UsageError{
+                QStringLiteral("invalid experiment number '%1' (1 to 6)").arg(experimentText)};
+        options.experiment = *experiment;
+    }
+    if (std::optional<UsageError> error = checkCombination(options, haveExperiment, haveFile))
+        return *error;
     return options;
 }
 
@@ -140,25 +222,41 @@ QString columnText(const ReadingColumn &column) {
     return QStringLiteral("%1 / %2 (%3)").arg(column.group, column.label, kindText(column.kind));
 }
 
-// The graded CSV, header first.
-QByteArray gradeRecords(const Options &options, const QList<toolkit::CsvRecord> &records) {
-    const GradeLayout &layout = gradeLayout(options.experiment);
-    QStringList header = {records.first().cells.first()};
-    header += layout.resultCaptions;
-    header += layout.errorCaptions;
-    header.append(ErrorHeading);
+bool toStandardOutput(const Options &options) {
+    return options.output.isEmpty() || options.output == QStringLiteral("-");
+}
 
-    QByteArray output = toolkit::csvRecord(header);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList &cells = records.at(i).cells;
-        const GradedRow graded = gradeRow(options.experiment, cells.mid(1), options.standards);
-        QStringList line = {cells.first()};
-        line += graded.values;
-        line += graded.relativeErrors;
-        line.append(graded.error);
-        output += toolkit::csvRecord(line);
+grading::ByteOrderMark standardOutputMark(const Options &options) {
+    return options.byteOrderMark ? grading::ByteOrderMark::With : grading::ByteOrderMark::Without;
+}
+
+// The empty class sheet, to its file or as CSV to output; the message of a
+// failure, or empty.
+QString writeTemplate(const Options &options, QIODevice &output) {
+    const grading::ClassTemplate sheet = classTemplate(options.templateExperiment);
+    if (!toStandardOutput(options))
+        return grading::writeClassTemplate(sheet, options.output);
+    const QByteArray csv = grading::classTemplateCsv(sheet, standardOutputMark(options));
+    if (output.write(csv) != csv.size())
+        return QStringLiteral("cannot write the output: ") + output.errorString();
+    return {};
+}
+
+// The graded class, to its file (a workbook for a name ending in .xlsx, else
+// CSV with a byte-order mark) or as CSV to output; the message of a
+// failure, or empty.
+QString writeGraded(const Options &options, const grading::GradedTable &table,
+                    const grading::Summary &summary, QIODevice &output) {
+    if (!toStandardOutput(options)) {
+        if (grading::isWorkbookName(options.output))
+            return grading::writeGradedWorkbook(table, summary, options.output);
+        return grading::saveWhole(options.output,
+                                  grading::gradedCsv(table, grading::ByteOrderMark::With));
     }
-    return output;
+    const QByteArray csv = grading::gradedCsv(table, standardOutputMark(options));
+    if (output.write(csv) != csv.size())
+        return QStringLiteral("cannot write the output: ") + output.errorString();
+    return {};
 }
 
 } // namespace
@@ -168,7 +266,8 @@ QString gradeHelp() {
 
 Computes every student's results from a CSV of readings, with the digits the
 window shows, and writes them as CSV (UTF-8, CRLF line ends) to standard
-output.
+output, or to a file: a workbook for a name ending in .xlsx, else CSV with a
+byte-order mark. With --template, writes an empty class sheet instead.
 
 FILE (standard input when it is absent or "-") is CSV as RFC 4180 describes
 it: UTF-8 (a byte-order mark is allowed), comma-separated, cells may be
@@ -185,6 +284,17 @@ Options:
                      of the total of calcium and magnesium)
   --standard2 VALUE  experiment 2 only: the standard value of the calcium
                      content; the relative errors need both
+  --score RUBRIC     marks by the relative error as shown, e.g.
+                     1:100,2:90,3:80,5:60,else:40 gives 100 within 1 permille,
+                     90 within 2 and so on, 40 beyond; adds the column 成绩
+                     (experiment 2: the larger of its two errors decides)
+  --summary          the class summary on standard error
+  -o, --output FILE  write to FILE, whole or not at all: .xlsx a workbook
+                     (sheets 成绩 and 统计), any other name CSV with a
+                     byte-order mark
+  --bom              a byte-order mark on standard output too
+  --template N       an empty class sheet for experiment N (to -o FILE, a
+                     workbook or CSV, or as CSV to standard output)
   -h, --help         this text
 Standard values follow the rules of the standard-values screen.
 
@@ -223,7 +333,8 @@ Columns after the identifier:
     help += QStringLiteral(R"(
 Exit status: 0 when every row was read (refused rows included); 1 when the
 input cannot be read or is no CSV, or a row has the wrong number of columns
-(nothing is written then); 2 for a usage error.
+(nothing is written then), or the output cannot be written (a file written
+before is left as it was); 2 for a usage error.
 )");
     return help;
 }
@@ -247,6 +358,11 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
         errors.flush();
         return GradeInputError;
     };
+    if (options.templateExperiment != 0) {
+        if (const QString failure = writeTemplate(options, output); !failure.isEmpty())
+            return fail(failure);
+        return GradeDone;
+    }
 
     QByteArray data;
     if (options.file.isEmpty() || options.file == QStringLiteral("-")) {
@@ -274,9 +390,17 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
             return fail(QStringLiteral("line %1: %2").arg(records.at(i).line).arg(problem));
     }
 
-    const QByteArray graded = gradeRecords(options, records);
-    if (output.write(graded) != graded.size())
-        return fail(QStringLiteral("cannot write the output: ") + output.errorString());
+    grading::GradedTable table = gradedTable(options.experiment, records, options.standards);
+    if (options.rubric)
+        table = grading::withMarks(table, *options.rubric);
+    const grading::Summary summary =
+        grading::summarise(table, options.rubric ? &*options.rubric : nullptr);
+    if (const QString failure = writeGraded(options, table, summary, output); !failure.isEmpty())
+        return fail(failure);
+    if (options.summary) {
+        errors << grading::summaryText(summary);
+        errors.flush();
+    }
     return GradeDone;
 }
 

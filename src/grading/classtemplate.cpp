@@ -60,17 +60,17 @@ QString templateNote(TemplateKind kind) {
     return {};
 }
 
-QByteArray classTemplateCsv(const ClassTemplate &sheet) {
+QByteArray classTemplateCsv(const ClassTemplate &sheet, ByteOrderMark mark) {
     GradedTable headings;
     for (const TemplateColumn &column : sheet.columns)
         headings.columns.append({column.heading, ColumnKind::Copied});
-    return gradedCsv(headings, ByteOrderMark::With);
+    return gradedCsv(headings, mark);
 }
 
 QString writeClassTemplate(const ClassTemplate &sheet, const QString &path) {
     if (isWorkbookName(path))
         return writeWorkbook(sheet, path);
-    return saveWhole(path, classTemplateCsv(sheet));
+    return saveWhole(path, classTemplateCsv(sheet, ByteOrderMark::With));
 }
 
 } // namespace grading

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grading/gradedcsv.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,9 +32,8 @@ struct ClassTemplate {
 // The note on a column: its unit and decimals ("g，小数点后四位").
 QString templateNote(TemplateKind kind);
 
-// The template as CSV: the headings, in UTF-8 with a byte-order mark and a
-// CRLF line end.
-QByteArray classTemplateCsv(const ClassTemplate &sheet);
+// The template as CSV: the headings, in UTF-8 with a CRLF line end.
+QByteArray classTemplateCsv(const ClassTemplate &sheet, ByteOrderMark mark);
 
 // Writes the template to path whole or not at all: a workbook when the name
 // ends in ".xlsx" (the 学号 column formatted as text, masses 0.0000, volumes
