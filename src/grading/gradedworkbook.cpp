@@ -17,9 +17,20 @@ constexpr int ColumnMargin = 2;
 
 const CellStyle HeadingStyle = {QStringLiteral("@"), true, false};
 const QString WholeNumber = QStringLiteral("0");
+// Excel's paper size 9.
+constexpr uint8_t PaperA4 = 9;
 
 double widthFor(int textWidth) {
     return std::clamp(textWidth + ColumnMargin, NarrowestColumn, WidestColumn);
+}
+
+// Printed as a class list is read: across, as wide as one page, with the
+// cells' lines.
+void printWide(lxw_worksheet *sheet) {
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, PaperA4);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
 }
 
 void writeGrades(XlsxBook &book, const GradedTable &table) {
@@ -35,6 +46,9 @@ void writeGrades(XlsxBook &book, const GradedTable &table) {
         worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), widthFor(width), nullptr);
     }
     worksheet_freeze_panes(sheet, 1, 0);
+    printWide(sheet);
+    // Every printed page starts with the headings.
+    worksheet_repeat_rows(sheet, 0, 0);
 
     for (qsizetype column = 0; column < table.columns.size(); ++column)
         book.writeText(sheet, 0, int(column), table.columns.at(column).heading, HeadingStyle);
@@ -89,6 +103,7 @@ void writeSummary(XlsxBook &book, const Summary &summary) {
         firstWidth = std::max(firstWidth, displayWidth(column.heading));
     worksheet_set_column(sheet, 0, 0, widthFor(firstWidth), nullptr);
     worksheet_set_column(sheet, 1, lxw_col_t(statisticsHeadings.size() - 1), widthFor(16), nullptr);
+    printWide(sheet);
 
     const CellStyle count = {WholeNumber, false, false};
     int row = 0;
