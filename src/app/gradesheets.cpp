@@ -3,6 +3,8 @@
 
 #include "app/gradesheets.h"
 
+#include <array>
+
 namespace app {
 
 namespace {
@@ -12,6 +14,23 @@ const QString ErrorHeading = QStringLiteral("错误");
 // Experiment 5's template has room for this many standardisation groups.
 constexpr int TemplateGroups = 3;
 
+// The headings of each experiment's reading columns as instructors write
+// them and the reader finds them, in the panel's field order; experiment 5
+// its group's three, then the sample's.
+const QStringList &readingHeadings(int experiment) {
+    static const std::array<QStringList, 6> headings = {
+        QStringList{"碳酸钠初始质量", "碳酸钠终了质量", "标定体积", "测定体积"},
+        QStringList{"碳酸钙初始质量", "碳酸钙终了质量", "标定体积", "总量体积", "钙量体积"},
+        QStringList{"硝酸铅初始质量", "硝酸铅终了质量", "标定体积", "明矾初始质量", "明矾终了质量",
+                    "回滴体积"},
+        QStringList{"重铬酸钾初始质量", "重铬酸钾终了质量", "矿样初始质量", "矿样终了质量",
+                    "滴定体积"},
+        QStringList{"草酸初始质量", "草酸终了质量", "标定体积", "白云石初始质量", "白云石终了质量",
+                    "测定体积"},
+        QStringList{"钢样初始质量", "钢样终了质量", "空坩埚的质量", "坩埚+沉淀质量"}};
+    return headings.at(experiment - 1);
+}
+
 grading::TemplateKind templateKind(entry::ReadingKind kind) {
     return kind == entry::ReadingKind::Mass ? grading::TemplateKind::Mass
                                             : grading::TemplateKind::Volume;
@@ -19,24 +38,23 @@ grading::TemplateKind templateKind(entry::ReadingKind kind) {
 
 } // namespace
 
-QString readingHeading(const ReadingColumn &column, int group) {
-    QString heading = column.group + u' ' + column.label;
-    if (group > 0)
-        heading += QStringLiteral("（第%1组）").arg(group);
-    return heading;
-}
-
 grading::ClassTemplate classTemplate(int experiment) {
     const GradeLayout &layout = gradeLayout(experiment);
     grading::ClassTemplate sheet;
     sheet.sheetName = QStringLiteral("实验%1").arg(experiment);
     sheet.columns.append({QStringLiteral("学号"), grading::TemplateKind::Identifier});
-    for (int group = 1; !layout.groupColumns.isEmpty() && group <= TemplateGroups; ++group) {
-        for (const ReadingColumn &column : layout.groupColumns)
-            sheet.columns.append({readingHeading(column, group), templateKind(column.kind)});
+    const QStringList &headings = readingHeadings(experiment);
+    const qsizetype grouped = layout.groupColumns.size();
+    // Later groups are told apart by their number: the first has the
+    // plain headings.
+    for (int group = 1; grouped > 0 && group <= TemplateGroups; ++group) {
+        const QString suffix = group > 1 ? QStringLiteral("（第%1组）").arg(group) : QString();
+        for (qsizetype i = 0; i < grouped; ++i)
+            sheet.columns.append(
+                {headings.at(i) + suffix, templateKind(layout.groupColumns.at(i).kind)});
     }
-    for (const ReadingColumn &column : layout.columns)
-        sheet.columns.append({readingHeading(column), templateKind(column.kind)});
+    for (qsizetype i = 0; i < layout.columns.size(); ++i)
+        sheet.columns.append({headings.at(grouped + i), templateKind(layout.columns.at(i).kind)});
     return sheet;
 }
 

@@ -8,12 +8,9 @@
 
 namespace app {
 
-// The header's heading of a reading column, as the empty class sheet
-// writes it and the reader finds it.
-QString readingHeading(const ReadingColumn &column, int group = 0);
-
-// The empty class sheet of an experiment: the id, then every reading
-// column; experiment 5 with room for three standardisation groups.
+// The empty class sheet of an experiment: 学号, then a heading for every
+// reading column, as docs/grading.md names them; experiment 5 with room
+// for three standardisation groups.
 grading::ClassTemplate classTemplate(int experiment);
 
 // Every record after the header graded: the header's first cell heading

@@ -244,6 +244,21 @@ class TestGradeFiles : public QObject {
         QCOMPARE(QString::fromUtf8(csv.output), headings.join(u',') + QStringLiteral("\r\n"));
     }
 
+    // The template's headings are those of the documented example sheets.
+    void templateHasDocumentedHeadings_data() {
+        QTest::addColumn<int>("experiment");
+        for (const int experiment : {1, 2, 3, 4, 6})
+            QTest::addRow("experiment %d", experiment) << experiment;
+    }
+    void templateHasDocumentedHeadings() {
+        QFETCH(int, experiment);
+        const QByteArray example =
+            contentsOf(QStringLiteral(DIHENG_DOCS "/grading/experiment%1.csv").arg(experiment));
+        QVERIFY(!example.isEmpty());
+        const Run run = runCommand({"--template", QString::number(experiment)});
+        QCOMPARE(run.output, example.left(example.indexOf('\n') + 1));
+    }
+
     void refusesUsage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
