@@ -1,17 +1,19 @@
 // The grading command's tables: the graded class as the files handed to the
 // instructor hold it, and the empty class sheet handed to the students.
 
-#include "app/gradesheets.h"
+#include "grading/gradedclass.h"
+
+#include "grading/graderow.h"
 
 #include <array>
 
-namespace app {
+namespace grading {
 
 namespace {
 
 // The heading of the messages' column.
 const QString ErrorHeading = QStringLiteral("错误");
-// Experiment 5's template has room for this many standardisation groups.
+// The template has room for this many standardisation groups.
 constexpr int TemplateGroups = 3;
 
 // The headings of each experiment's reading columns as instructors write
@@ -31,19 +33,18 @@ const QStringList &readingHeadings(int experiment) {
     return headings.at(experiment - 1);
 }
 
-grading::TemplateKind templateKind(entry::ReadingKind kind) {
-    return kind == entry::ReadingKind::Mass ? grading::TemplateKind::Mass
-                                            : grading::TemplateKind::Volume;
+TemplateKind templateKind(entry::ReadingKind kind) {
+    return kind == entry::ReadingKind::Mass ? TemplateKind::Mass : TemplateKind::Volume;
 }
 
 } // namespace
 
-grading::ClassTemplate classTemplate(int experiment) {
-    const GradeLayout &layout = gradeLayout(experiment);
-    grading::ClassTemplate sheet;
-    sheet.sheetName = QStringLiteral("实验%1").arg(experiment);
-    sheet.columns.append({QStringLiteral("学号"), grading::TemplateKind::Identifier});
-    const QStringList &headings = readingHeadings(experiment);
+ClassTemplate classTemplate(const experiments::ExperimentDefinition &experiment) {
+    const GradeLayout layout = gradeLayout(experiment);
+    ClassTemplate sheet;
+    sheet.sheetName = QStringLiteral("实验%1").arg(experiment.number);
+    sheet.columns.append({QStringLiteral("学号"), TemplateKind::Identifier});
+    const QStringList &headings = readingHeadings(experiment.number);
     const qsizetype grouped = layout.groupColumns.size();
     // Later groups are told apart by their number: the first has the
     // plain headings.
@@ -58,11 +59,10 @@ grading::ClassTemplate classTemplate(int experiment) {
     return sheet;
 }
 
-grading::GradedTable gradedTable(int experiment, const QList<toolkit::CsvRecord> &records,
-                                 const entry::Standards &standards) {
-    using grading::ColumnKind;
-    const GradeLayout &layout = gradeLayout(experiment);
-    grading::GradedTable table;
+GradedTable gradedTable(const experiments::ExperimentDefinition &experiment,
+                        const QList<CsvRecord> &records, const entry::Standards &standards) {
+    const GradeLayout layout = gradeLayout(experiment);
+    GradedTable table;
     table.columns.append({records.first().cells.first(), ColumnKind::Copied});
     for (const QString &caption : layout.resultCaptions)
         table.columns.append({caption, ColumnKind::Result});
@@ -73,9 +73,11 @@ grading::GradedTable gradedTable(int experiment, const QList<toolkit::CsvRecord>
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList &cells = records.at(i).cells;
         const GradedRow graded = gradeRow(experiment, cells.mid(1), standards);
-        grading::GradedRow row;
+        StudentRow row;
         row.line = records.at(i).line;
         row.refused = !graded.error.isEmpty();
+        // The readings follow the id.
+        row.faultyColumn = graded.faultColumn < 0 ? -1 : graded.faultColumn + 1;
         row.cells = QStringList{cells.first()} + graded.values + graded.relativeErrors +
                     QStringList{graded.error};
         table.rows.append(std::move(row));
@@ -83,4 +85,4 @@ grading::GradedTable gradedTable(int experiment, const QList<toolkit::CsvRecord>
     return table;
 }
 
-} // namespace app
+} // namespace grading
