@@ -1,21 +1,13 @@
 #pragma once
 
-#include "entry/readings.h"
 #include "experiments/definition.h"
 #include "grading/classtemplate.h"
-#include "grading/csv.h"
-#include "grading/gradedtable.h"
 
 namespace grading {
 
-// The empty class sheet of an experiment: 学号, then a heading for every
-// reading column, as docs/grading.md names them; an experiment that
-// standardises in groups with room for three.
+// The empty class sheet of an experiment: 学号, then every reading column
+// under the header name the sheet reader finds it by; an experiment that
+// standardises in groups with room for three (草酸初始质量1 … 标定体积3).
 ClassTemplate classTemplate(const experiments::ExperimentDefinition &experiment);
-
-// Every record after the header graded: the header's first cell heading
-// the ids, the results, the relative errors and the messages.
-GradedTable gradedTable(const experiments::ExperimentDefinition &experiment,
-                        const QList<CsvRecord> &records, const entry::Standards &standards);
 
 } // namespace grading
