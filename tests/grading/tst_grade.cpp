@@ -98,7 +98,9 @@ class WindowDriver {
 
     void open(int experiment) {
         app::TForm1 &form = m_fixture.form();
-        QAction *items[] = {form.N2, form.N3, form.N4, form.N5, form.N6, form.N7};
+        QAction *items[] = {form.experimentActions[0], form.experimentActions[1],
+                            form.experimentActions[2], form.experimentActions[3],
+                            form.experimentActions[4], form.experimentActions[5]};
         m_fixture.choose(items[experiment - 1]);
     }
 
