@@ -31,12 +31,10 @@ QByteArray readSample(QIODevice &device) {
 }
 
 OpenedSheet openWorkbook(QIODevice &device) {
-    std::variant<std::unique_ptr<XlsxReader>, QString> opened;
     const auto *file = qobject_cast<QFile *>(&device);
-    if (file && !file->fileName().isEmpty() && !device.isSequential())
-        opened = XlsxReader::openFile(file->fileName());
-    else
-        opened = XlsxReader::openData(device.readAll());
+    auto opened = file && !file->fileName().isEmpty() && !device.isSequential()
+                      ? XlsxReader::openFile(file->fileName())
+                      : XlsxReader::openData(device.readAll());
     if (auto *message = std::get_if<QString>(&opened))
         return SheetError{*message};
     return std::unique_ptr<SheetReader>(std::move(std::get<std::unique_ptr<XlsxReader>>(opened)));

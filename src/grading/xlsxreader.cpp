@@ -306,15 +306,16 @@ std::optional<QString> XlsxReader::readSharedStrings() {
     std::unique_ptr<ZipXmlEntry> entry = openEntry(m_sharedStringsPath, false, failure);
     if (!entry)
         return failure.isEmpty() ? std::nullopt : std::optional<QString>(failure);
-    qsizetype total = 0;
     while (!atEnd(entry->readNext())) {
         if (isStart(*entry, u"si")) {
-            m_sharedStrings.append(stringItem(*entry));
-            total += m_sharedStrings.constLast().size();
-            if (total > MaximumSharedText)
+            m_sharedText += stringItem(*entry);
+            m_sharedEnds.append(m_sharedText.size());
+            if (m_sharedText.size() > MaximumSharedText)
                 return QString::fromUtf16(u"%1 太大").arg(m_sharedStringsPath);
         }
     }
+    m_sharedText.squeeze();
+    m_sharedEnds.squeeze();
     if (!entry->failure().isEmpty())
         return entry->failure();
     return std::nullopt;
@@ -371,8 +372,10 @@ QString XlsxReader::cellText(const QString &type, const QString &value, int styl
     if (type == u"s") {
         bool ok = false;
         const qsizetype index = value.toLongLong(&ok);
-        if (ok && index >= 0 && index < m_sharedStrings.size())
-            return m_sharedStrings.at(index);
+        if (ok && index >= 0 && index < m_sharedEnds.size()) {
+            const qsizetype begin = index == 0 ? 0 : m_sharedEnds.at(index - 1);
+            return m_sharedText.sliced(begin, m_sharedEnds.at(index) - begin);
+        }
         if (row.fault.isEmpty()) {
             row.fault = QString::fromUtf16(u"共享字符串 %1 不存在").arg(value);
             row.faultColumn = column;

@@ -76,7 +76,11 @@ class XlsxReader final : public SheetReader {
     QString m_sheetName;
     QString m_sharedStringsPath;
     QString m_stylesPath;
-    QStringList m_sharedStrings;
+    // The shared strings one after the other, and where each ends: a
+    // workbook's ids are mostly shared strings, one for each student, and
+    // one text holds them in a fraction of the memory of a list.
+    QString m_sharedText;
+    QList<qsizetype> m_sharedEnds;
     // The number format of each cell style, by the style's index.
     QList<NumberFormat> m_cellFormats;
     int m_lastRow = 0;

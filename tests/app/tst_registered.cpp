@@ -7,6 +7,7 @@
 #include "grading/graderow.h"
 
 #include <QApplication>
+#include <QFile>
 
 using testsupport::FormFixture;
 using testsupport::takeErrorReports;
@@ -168,6 +169,30 @@ class TestRegistered : public QObject {
         QCOMPARE(form().CalcButton->text(), QStringLiteral("计 算"));
         // And the next student goes through the same road.
         typeExample(*experiment);
+    }
+
+    // The documents that list the experiments list this one: the grading
+    // command's columns and the map from menu item to computation.
+    void documentsListIt_data() { everyExperiment_data(); }
+    void documentsListIt() {
+        QFETCH(const experiments::ExperimentDefinition *, experiment);
+        const auto read = [](const char *name) {
+            QFile file(QStringLiteral(DIHENG_SOURCE_DIR "/docs/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const QString grading = read("grading.md");
+        const QString architecture = read("architecture.md");
+        QVERIFY(!grading.isEmpty() && !architecture.isEmpty());
+        QVERIFY2(grading.contains(QStringLiteral("\n| %1 | ").arg(experiment->number)),
+                 "docs/grading.md has a row of its columns");
+        QVERIFY2(
+            architecture.contains(
+                QStringLiteral("\n| %1 %2 | ").arg(experiment->menuItemName, experiment->menuText)),
+            "docs/architecture.md has a row from its menu item to its computation");
+        const QString range =
+            QStringLiteral("1 to %1").arg(experiments::registeredExperiments().last()->number);
+        QVERIFY2(grading.contains(QStringLiteral("the experiment, ") + range),
+                 "docs/grading.md gives the range of --experiment");
     }
 
     void closeLeavesWindowIdle_data() { everyExperiment_data(); }

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 
+#include "experiments/registry.h"
 #include "grading/csv.h"
 #include "grading/gradecommand.h"
 #include "numbers/numeric.h"
@@ -486,8 +487,12 @@ class TestGrade : public QObject {
         QTest::newRow("no experiment") << QStringList{} << "missing option '--experiment'";
         QTest::newRow("experiment 0")
             << QStringList{"--experiment", "0"} << "invalid experiment number '0'";
-        QTest::newRow("experiment 7")
-            << QStringList{"--experiment=7"} << "invalid experiment number '7'";
+        // The number after the last registered experiment.
+        const QString pastLast =
+            QString::number(experiments::registeredExperiments().last()->number + 1);
+        QTest::newRow("experiment after the last")
+            << QStringList{QStringLiteral("--experiment=") + pastLast}
+            << QStringLiteral("invalid experiment number '%1'").arg(pastLast);
         QTest::newRow("experiment word")
             << QStringList{"--experiment", "one"} << "invalid experiment number 'one'";
         QTest::newRow("experiment with sign")
