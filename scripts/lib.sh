@@ -16,10 +16,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # program in a real X session (Xvfb, the openbox window manager, xprop,
 # xdotool for the keys) on a private D-Bus session with the accessibility bus
 # (dbus-run-session, at-spi2-core) and reads it back with pyatspi; the
-# screenshots are taken with ImageMagick's import.
+# screenshots are taken with ImageMagick's import. Grading writes workbooks
+# with libxlsxwriter; its tests read them back with openpyxl.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev libzip-dev
+    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev libzip-dev libxlsxwriter-dev python3-openpyxl
     fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
     desktop-file-utils appstream
     xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick

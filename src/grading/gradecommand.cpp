@@ -5,11 +5,19 @@
 
 #include "entry/standardcheck.h"
 #include "experiments/registry.h"
+#include "grading/classtemplate.h"
 #include "grading/csv.h"
+#include "grading/gradedclass.h"
+#include "grading/gradedcsv.h"
+#include "grading/gradedtable.h"
+#include "grading/gradedworkbook.h"
 #include "grading/graderow.h"
 #include "grading/gradesheet.h"
+#include "grading/rubric.h"
+#include "grading/savedfile.h"
 #include "grading/sheet.h"
 #include "grading/sheetreader.h"
+#include "grading/summary.h"
 #include "grading/textdecoding.h"
 #include "numbers/errors.h"
 #include "numbers/numeric.h"
@@ -30,9 +38,11 @@ namespace grading {
 namespace {
 
 const QString CommandName = QStringLiteral("diheng grade");
-const QString Usage = QStringLiteral(
-    "Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE]\n"
-    "                    [--encoding NAME] [--id-columns K] [--pad-decimals] [FILE]");
+const QString Usage =
+    QStringLiteral("Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE]\n"
+                   "                    [--encoding NAME] [--id-columns K] [--pad-decimals]\n"
+                   "                    [--score RUBRIC] [--summary] [-o FILE] [--bom] [FILE]\n"
+                   "       diheng grade --template N [-o FILE] [--bom]");
 // The heading of the last column, where a refused row's message goes.
 const QString ErrorHeading = QStringLiteral("错误");
 
@@ -51,6 +61,15 @@ struct Options {
     QString encoding;
     int idColumns = 1;
     bool padDecimals = false;
+    // Where the graded class goes: empty or "-", standard output.
+    QString output;
+    // Standard output with a byte-order mark too.
+    bool byteOrderMark = false;
+    std::optional<Rubric> rubric;
+    // The class summary on the error stream.
+    bool summary = false;
+    // The experiment of the empty class sheet asked for (--template), or null.
+    const experiments::ExperimentDefinition *templateExperiment = nullptr;
 };
 
 struct UsageError {
@@ -89,12 +108,47 @@ bool isPlainNumber(const QString &text) {
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The registered experiment a number names: plain digits only, " 1" or "+1"
+// is none.
+const experiments::ExperimentDefinition *experimentNamed(const QString &text) {
+    bool ok = isPlainNumber(text);
+    const int number = ok ? text.toInt(&ok) : 0;
+    return ok ? experiments::findExperiment(number) : nullptr;
+}
+
+// What the options ask for together: a template, or a class to grade with
+// the standard values its marks need.
+std::optional<UsageError> checkCombination(const Options &options, bool haveExperiment,
+                                           bool haveFile) {
+    if (options.templateExperiment) {
+        if (haveExperiment || haveFile || options.rubric || options.summary ||
+            options.standards.Standard1Set || options.standards.Standard2Set)
+            return UsageError{
+                QStringLiteral("'--template' writes an empty class sheet: no FILE, '--experiment', "
+                               "'--standard1', '--standard2', '--score' or '--summary' with it")};
+        return std::nullopt;
+    }
+    if (!options.rubric)
+        return std::nullopt;
+    if (options.experiment->standards == experiments::StandardsUsed::Both &&
+        !(options.standards.Standard1Set && options.standards.Standard2Set))
+        return UsageError{QStringLiteral("'--score' marks by the relative errors: experiment %1 "
+                                         "needs '--standard1' and '--standard2'")
+                              .arg(options.experiment->number)};
+    if (!options.standards.Standard1Set)
+        return UsageError{
+            QStringLiteral("'--score' marks by the relative error: it needs '--standard1'")};
+    return std::nullopt;
+}
+
 std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
     Options options;
     bool haveFile = false;
     bool optionsEnded = false;
     QString experimentText;
     bool haveExperiment = false;
+    QString templateText;
+    bool haveTemplate = false;
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -121,16 +175,24 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
-        if (name == QStringLiteral("--pad-decimals")) {
+        // Options that stand alone.
+        bool *flag = name == QStringLiteral("--pad-decimals") ? &options.padDecimals
+                     : name == QStringLiteral("--bom")        ? &options.byteOrderMark
+                     : name == QStringLiteral("--summary")    ? &options.summary
+                                                              : nullptr;
+        if (flag) {
             if (value)
-                return UsageError{QStringLiteral("option '--pad-decimals' takes no value")};
-            options.padDecimals = true;
+                return UsageError{QStringLiteral("option '%1' takes no value").arg(name)};
+            *flag = true;
             continue;
         }
+        if (name == QStringLiteral("-o"))
+            name = QStringLiteral("--output");
         const bool known =
             name == QStringLiteral("--experiment") || name == QStringLiteral("--standard1") ||
             name == QStringLiteral("--standard2") || name == QStringLiteral("--encoding") ||
-            name == QStringLiteral("--id-columns");
+            name == QStringLiteral("--id-columns") || name == QStringLiteral("--output") ||
+            name == QStringLiteral("--score") || name == QStringLiteral("--template");
         if (!known)
             return UsageError{QStringLiteral("unknown option '%1'").arg(argument)};
         if (!value) {
@@ -141,6 +203,16 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
         if (name == QStringLiteral("--experiment")) {
             experimentText = *value;
             haveExperiment = true;
+        } else if (name == QStringLiteral("--output")) {
+            options.output = *value;
+        } else if (name == QStringLiteral("--template")) {
+            templateText = *value;
+            haveTemplate = true;
+        } else if (name == QStringLiteral("--score")) {
+            auto rubric = Rubric::parse(*value);
+            if (const auto *message = std::get_if<QString>(&rubric))
+                return UsageError{QStringLiteral("--score: ") + *message};
+            options.rubric = std::get<Rubric>(rubric);
         } else if (name == QStringLiteral("--encoding")) {
             if (!isKnownEncoding(*value))
                 return UsageError{QStringLiteral("unknown encoding '%1'").arg(*value)};
@@ -162,15 +234,21 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
         }
     }
 
-    if (!haveExperiment)
-        return UsageError{QStringLiteral("missing option '--experiment'")};
-    // Plain digits only: " 1" or "+1" is no experiment number.
-    bool ok = isPlainNumber(experimentText);
-    const int number = ok ? experimentText.toInt(&ok) : 0;
-    options.experiment = ok ? experiments::findExperiment(number) : nullptr;
-    if (!options.experiment)
-        return UsageError{QStringLiteral("invalid experiment number '%1' (%2)")
-                              .arg(experimentText, experimentRange())};
+    if (haveTemplate) {
+        options.templateExperiment = experimentNamed(templateText);
+        if (!options.templateExperiment)
+            return UsageError{QStringLiteral("invalid experiment number '%1' (%2)")
+                                  .arg(templateText, experimentRange())};
+    } else {
+        if (!haveExperiment)
+            return UsageError{QStringLiteral("missing option '--experiment'")};
+        options.experiment = experimentNamed(experimentText);
+        if (!options.experiment)
+            return UsageError{QStringLiteral("invalid experiment number '%1' (%2)")
+                                  .arg(experimentText, experimentRange())};
+    }
+    if (std::optional<UsageError> error = checkCombination(options, haveExperiment, haveFile))
+        return *error;
     return options;
 }
 
@@ -248,20 +326,24 @@ QString placeText(int line, int column, const SheetColumns *columns) {
 const QString DroppedZerosHint =
     QString::fromUtf16(u"（表格软件可能去掉了末尾的 0：可用 --pad-decimals 按补齐 0 计算）");
 
-// The output's rows, each written as soon as it is made.
-struct RowWriter {
-    QIODevice &output;
-    bool failed = false;
-    void write(const QStringList &cells) {
-        const QByteArray record = csvRecord(cells);
-        failed = failed || output.write(record) != record.size();
-    }
-};
+// The graded table's columns: the id columns with the header's texts, the
+// results, the relative errors and the messages.
+GradedTable emptyTable(const Options &options, const GradeLayout &layout,
+                       const QStringList &header) {
+    GradedTable table;
+    for (int column = 0; column < options.idColumns; ++column)
+        table.columns.append({header.value(column), ColumnKind::Copied});
+    for (const QString &caption : layout.resultCaptions)
+        table.columns.append({caption, ColumnKind::Result});
+    for (const QString &caption : layout.errorCaptions)
+        table.columns.append({caption, ColumnKind::RelativeError});
+    table.columns.append({ErrorHeading, ColumnKind::Message});
+    return table;
+}
 
-// Grades the rows after the header and writes each as soon as it is
-// graded.
+// Grades the rows after the header into the table.
 void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &reader,
-               const SheetColumns &columns, RowWriter &output, RowReport &report) {
+               const SheetColumns &columns, GradedTable &table, RowReport &report) {
     const qsizetype emptyValues = layout.resultCaptions.size() + layout.errorCaptions.size();
     SheetRow row;
     while (reader.next(row)) {
@@ -271,7 +353,10 @@ void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &r
         report.identify(line.value(0), row.number);
 
         QString refusal;
+        // The sheet column the refusal is about, if it is about one.
+        int faultyColumn = -1;
         if (!row.fault.isEmpty()) {
+            faultyColumn = row.faultColumn;
             refusal = row.faultColumn < 0
                           ? row.fault
                           : columnLetters(row.faultColumn) + QStringLiteral("列：") + row.fault;
@@ -279,6 +364,7 @@ void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &r
         } else if (SheetReadings readings = columns.readingsOf(row.cells);
                    !readings.refusal.isEmpty()) {
             refusal = readings.refusal;
+            faultyColumn = readings.refusalColumn;
             report.refused(placeText(row.number, readings.refusalColumn, &columns) +
                            QStringLiteral("“") + row.cells.value(readings.refusalColumn) +
                            QStringLiteral("”") + readings.refusal);
@@ -294,7 +380,7 @@ void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &r
                 line += graded.values;
                 line += graded.relativeErrors;
                 line.append(QString());
-                output.write(line);
+                table.rows.append({line, row.number, false, -1});
                 continue;
             }
             refusal = graded.error;
@@ -303,6 +389,7 @@ void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &r
                 report.refused(placeText(row.number, -1, &columns) + graded.reason);
             } else {
                 const QString &text = readings.texts.at(index);
+                faultyColumn = readings.columns.at(index);
                 QString said = placeText(row.number, readings.columns.at(index), &columns) +
                                QStringLiteral("“") + text + QStringLiteral("”") + graded.reason;
                 if (!options.padDecimals && lacksDecimals(text, readings.kinds.at(index)))
@@ -312,8 +399,44 @@ void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &r
         }
         line += QStringList(emptyValues, QString());
         line.append(refusal);
-        output.write(line);
+        table.rows.append({line, row.number, true, faultyColumn});
     }
+}
+
+bool toStandardOutput(const Options &options) {
+    return options.output.isEmpty() || options.output == QStringLiteral("-");
+}
+
+ByteOrderMark standardOutputMark(const Options &options) {
+    return options.byteOrderMark ? ByteOrderMark::With : ByteOrderMark::Without;
+}
+
+// The empty class sheet, to its file or as CSV to output; the message of a
+// failure, or empty.
+QString writeTemplate(const Options &options, QIODevice &output) {
+    const ClassTemplate sheet = classTemplate(*options.templateExperiment);
+    if (!toStandardOutput(options))
+        return writeClassTemplate(sheet, options.output);
+    const QByteArray csv = classTemplateCsv(sheet, standardOutputMark(options));
+    if (output.write(csv) != csv.size())
+        return QStringLiteral("cannot write the output: ") + output.errorString();
+    return {};
+}
+
+// The graded class, to its file (a workbook for a name ending in .xlsx, else
+// CSV with a byte-order mark) or as CSV to output; the message of a
+// failure, or empty.
+QString writeGraded(const Options &options, const GradedTable &table, const Summary &summary,
+                    QIODevice &output) {
+    if (!toStandardOutput(options)) {
+        if (isWorkbookName(options.output))
+            return writeGradedWorkbook(table, summary, options.output);
+        return saveWhole(options.output, gradedCsv(table, ByteOrderMark::With));
+    }
+    const QByteArray csv = gradedCsv(table, standardOutputMark(options));
+    if (output.write(csv) != csv.size())
+        return QStringLiteral("cannot write the output: ") + output.errorString();
+    return {};
 }
 
 } // namespace
@@ -323,7 +446,9 @@ QString gradeHelp() {
 
 Computes every student's results from a class sheet of readings, with the
 digits the window shows, and writes them as CSV (UTF-8, CRLF line ends) to
-standard output, each row as soon as it is graded.
+standard output, or to a file: a workbook for a name ending in .xlsx, else
+CSV with a byte-order mark. With --template, writes an empty class sheet
+instead.
 
 FILE (standard input when it is absent or "-") is an .xlsx workbook (its
 first worksheet) or delimited text: UTF-8 with or without a byte-order
@@ -353,6 +478,18 @@ Options:
   --pad-decimals     read a mass or volume with fewer decimals than its
                      field needs as if padded with zeros (15.39 is read as
                      15.3900): for sheets a spreadsheet saved as numbers
+  --score RUBRIC     marks by the relative error as shown, e.g.
+                     1:100,2:90,3:80,5:60,else:40 gives 100 within 1 permille,
+                     90 within 2 and so on, 40 beyond; adds the column 成绩
+                     (experiment 2: the larger of its two errors decides)
+  --summary          the class summary on standard error
+  -o, --output FILE  write to FILE, whole or not at all: .xlsx a workbook
+                     (sheets 成绩 and 统计), any other name CSV with a
+                     byte-order mark
+  --bom              a byte-order mark on standard output too
+  --template N       an empty class sheet for experiment N, with the header
+                     names (to -o FILE, a workbook or CSV, or as CSV to
+                     standard output)
   -h, --help         this text
 Standard values follow the rules of the standard-values screen. Numbers are
 read and written with a decimal point whatever the locale.
@@ -402,8 +539,9 @@ The columns of each experiment, numbered as by position with one id column:
     help += QStringLiteral(R"(
 Exit status: 0 when the sheet was read (refused rows included); 1 when it
 cannot be read at all, or its header fits neither way (nothing is written
-then), or a workbook breaks off (the rows before are written); 2 for a usage
-error.
+then), or a workbook breaks off (the rows before are written to standard
+output, a file is not written), or the output file cannot be written (a
+file there before is left as it was); 2 for a usage error.
 )");
     return help;
 }
@@ -428,6 +566,11 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
         errors.flush();
         return GradeInputError;
     };
+    if (options.templateExperiment) {
+        if (const QString failure = writeTemplate(options, output); !failure.isEmpty())
+            return fail(failure);
+        return GradeDone;
+    }
 
     QFile file;
     QIODevice *device = &input;
@@ -468,27 +611,32 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
                     *problem);
     const SheetColumns &columns = std::get<SheetColumns>(mapped);
 
-    QStringList headings = header.cells.mid(0, options.idColumns);
-    while (headings.size() < options.idColumns)
-        headings.append(QString());
-    headings += layout.resultCaptions;
-    headings += layout.errorCaptions;
-    headings.append(ErrorHeading);
-    RowWriter writer{output};
-    writer.write(headings);
-
+    GradedTable table = emptyTable(options, layout, header.cells);
     RowReport report;
-    gradeRows(options, layout, reader, columns, writer, report);
+    gradeRows(options, layout, reader, columns, table, report);
+    if (options.rubric)
+        table = withMarks(table, *options.rubric);
+    const Summary summary = summarise(table, options.rubric ? &*options.rubric : nullptr);
+    // A sheet that breaks off: the rows before go to standard output, but
+    // a file is written whole or not at all.
+    const bool brokenOff = !reader.failure().isEmpty();
+    QString failure;
+    if (!brokenOff || toStandardOutput(options))
+        failure = writeGraded(options, table, summary, output);
     report.write(errors);
+    if (options.summary)
+        errors << summaryText(summary);
     int status = GradeDone;
-    if (!reader.failure().isEmpty()) {
+    if (brokenOff) {
         errors << CommandName << ": " << source << ": "
                << QString::fromUtf16(u"读到这里就读不下去了：") << reader.failure() << '\n';
+        if (!toStandardOutput(options))
+            errors << CommandName << ": " << options.output << QString::fromUtf16(u" 没有写入\n");
         status = GradeInputError;
     }
     errors.flush();
-    if (writer.failed)
-        return fail(QStringLiteral("cannot write the output: ") + output.errorString());
+    if (!failure.isEmpty())
+        return fail(failure);
     return status;
 }
 
