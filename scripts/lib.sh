@@ -20,11 +20,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # with libxlsxwriter; its tests read them back with openpyxl.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
-<<<<<<< HEAD
-    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev libxlsxwriter-dev python3-openpyxl
-=======
-    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev libzip-dev
->>>>>>> sheets
+    qt6-base-dev qt6-charts-dev qt6-svg-dev libjpeg-dev libmpfr-dev libgmp-dev libzip-dev
+    libxlsxwriter-dev python3-openpyxl
     fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
     desktop-file-utils appstream
     xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick
