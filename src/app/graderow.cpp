@@ -109,6 +109,8 @@ GradeLayout makeLayout(int experiment) {
 // Why a row stops, as the window would have said it.
 struct Stop {
     QString message;
+    // The refused reading's index among the row's readings, or -1.
+    qsizetype reading = -1;
 };
 
 // A reading typed into its field: judged by the field's rules, its value and
@@ -140,11 +142,15 @@ std::optional<Stop> enterReading(entry::EntryState &state, const Field &field,
     return std::nullopt;
 }
 
+// The readings from the row's first index on; a refusal names the reading
+// by its index in the row.
 std::optional<Stop> enterReadings(entry::EntryState &state, const QList<Field> &fields,
-                                  const QStringList &texts) {
+                                  const QStringList &texts, qsizetype first = 0) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (std::optional<Stop> stop = enterReading(state, fields.at(i), texts.at(i)))
+        if (std::optional<Stop> stop = enterReading(state, fields.at(i), texts.at(i))) {
+            stop->reading = first + i;
             return stop;
+        }
     }
     return std::nullopt;
 }
@@ -167,8 +173,8 @@ Outcome<Results> computeExperiment5(entry::EntryState &state, const QList<Field>
     for (qsizetype g = 0; g < groups; ++g) {
         // Each group starts from empty fields, as the group buttons leave them.
         state.MassAOk = state.MassBOk = state.MassABOk = state.VolumeAOk = false;
-        stop =
-            enterReadings(state, groupFields, readings.mid(g * GroupFieldCount, GroupFieldCount));
+        stop = enterReadings(state, groupFields, readings.mid(g * GroupFieldCount, GroupFieldCount),
+                             g * GroupFieldCount);
         if (stop)
             return Refusal{};
         const Outcome<experiments::GroupResult> group =
@@ -178,7 +184,8 @@ Outcome<Results> computeExperiment5(entry::EntryState &state, const QList<Field>
             return Refusal{};
         standardisation = std::get<experiments::GroupResult>(group).after;
     }
-    stop = enterReadings(state, sampleFields, readings.mid(groups * GroupFieldCount));
+    stop = enterReadings(state, sampleFields, readings.mid(groups * GroupFieldCount),
+                         groups * GroupFieldCount);
     if (stop)
         return Refusal{};
     return experiments::computeExp5(state, standardisation, standards);
@@ -202,7 +209,7 @@ Outcome<Results> compute(int experiment, const entry::EntryState &state,
 
 GradedRow refused(const GradeLayout &layout, const QString &message) {
     return {QStringList(layout.resultCaptions.size(), QString()),
-            QStringList(layout.errorCaptions.size(), QString()), message};
+            QStringList(layout.errorCaptions.size(), QString()), message, -1};
 }
 
 } // namespace
@@ -254,8 +261,11 @@ GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Sta
             outcome = compute(experiment, state, standards);
         if (!stop)
             stop = refusalOf(outcome);
-        if (stop)
-            return refused(layout, stop->message);
+        if (stop) {
+            GradedRow row = refused(layout, stop->message);
+            row.faultyReading = stop->reading;
+            return row;
+        }
 
         const Results &results = std::get<Results>(outcome);
         GradedRow row;

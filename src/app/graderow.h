@@ -44,6 +44,9 @@ struct GradedRow {
     QStringList values;
     QStringList relativeErrors;
     QString error;
+    // The reading (an index into the row's readings) the refusal is about,
+    // or -1 when it is about none.
+    qsizetype faultyReading = -1;
 };
 
 // The readings are the texts of the row after the identifier, as many as

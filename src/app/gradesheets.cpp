@@ -3,6 +3,11 @@
 
 #include "app/gradesheets.h"
 
+#include "entry/readings.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 
 namespace app {
@@ -13,11 +18,13 @@ namespace {
 const QString ErrorHeading = QStringLiteral("错误");
 // Experiment 5's template has room for this many standardisation groups.
 constexpr int TemplateGroups = 3;
+// Rows graded between two questions to keepGoing.
+constexpr qsizetype ProgressStep = 1000;
 
 // The headings of each experiment's reading columns as instructors write
 // them and the reader finds them, in the panel's field order; experiment 5
 // its group's three, then the sample's.
-const QStringList &readingHeadings(int experiment) {
+const QStringList &headingsOf(int experiment) {
     static const std::array<QStringList, 6> headings = {
         QStringList{"碳酸钠初始质量", "碳酸钠终了质量", "标定体积", "测定体积"},
         QStringList{"碳酸钙初始质量", "碳酸钙终了质量", "标定体积", "总量体积", "钙量体积"},
@@ -36,14 +43,146 @@ grading::TemplateKind templateKind(entry::ReadingKind kind) {
                                             : grading::TemplateKind::Volume;
 }
 
+// The reading kinds of a row with this many readings, in order.
+QList<entry::ReadingKind> readingKinds(const GradeLayout &layout, qsizetype readings) {
+    QList<entry::ReadingKind> kinds;
+    const qsizetype grouped = std::max<qsizetype>(0, readings - layout.columns.size());
+    for (qsizetype i = 0; !layout.groupColumns.isEmpty() && i < grouped; ++i)
+        kinds.append(layout.groupColumns.at(i % layout.groupColumns.size()).kind);
+    for (const ReadingColumn &column : layout.columns)
+        kinds.append(column.kind);
+    return kinds;
+}
+
 } // namespace
+
+QStringList readingHeadings(int experiment) {
+    return headingsOf(experiment);
+}
+
+int experimentOfHeader(const QStringList &header) {
+    for (int experiment = 1; experiment <= 6; ++experiment) {
+        const QStringList &headings = headingsOf(experiment);
+        if (std::all_of(headings.begin(), headings.end(),
+                        [&header](const QString &heading) { return header.contains(heading); }))
+            return experiment;
+    }
+    return 0;
+}
+
+int idColumnsOfHeader(int experiment, const QStringList &header) {
+    return std::max(1, int(header.indexOf(headingsOf(experiment).first())));
+}
+
+QString paddedReading(const QString &text, entry::ReadingKind kind) {
+    static const QRegularExpression plain(QStringLiteral("\\A[0-9]+(?:\\.([0-9]*))?\\z"));
+    const QRegularExpressionMatch match = plain.match(text);
+    if (!match.hasMatch())
+        return text;
+    const qsizetype decimals = match.capturedLength(1);
+    const int needed = entry::decimalsOf(kind);
+    if (decimals >= needed)
+        return text;
+    QString padded = text;
+    if (!text.contains(u'.'))
+        padded += u'.';
+    return padded + QString(needed - decimals, u'0');
+}
+
+grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header,
+                                 const QList<grading::SheetRow> &rows,
+                                 const entry::Standards &standards, const SheetGrading &options,
+                                 const std::function<bool(qsizetype)> &keepGoing) {
+    using grading::ColumnKind;
+    const GradeLayout &layout = gradeLayout(experiment);
+    const int ids = std::max(1, options.idColumns);
+    qsizetype readings = layout.columns.size() + layout.groupColumns.size();
+    for (const grading::SheetRow &row : rows)
+        readings = std::max(readings, row.cells.size() - ids);
+
+    grading::GradedTable table;
+    const auto headingAt = [&header](qsizetype column) {
+        const QString heading = header.cells.value(column);
+        return heading.isEmpty() ? grading::columnLetters(int(column)) : heading;
+    };
+    for (qsizetype i = 0; i < ids; ++i)
+        table.columns.append({headingAt(i), ColumnKind::Copied});
+    for (qsizetype i = 0; i < readings; ++i)
+        table.columns.append({headingAt(ids + i), ColumnKind::Reading});
+    for (const QString &caption : layout.resultCaptions)
+        table.columns.append({caption, ColumnKind::Result});
+    for (const QString &caption : layout.errorCaptions)
+        table.columns.append({caption, ColumnKind::RelativeError});
+    table.columns.append({ErrorHeading, ColumnKind::Message});
+
+    const QStringList noResults(layout.resultCaptions.size() + layout.errorCaptions.size());
+    for (const grading::SheetRow &sheetRow : rows) {
+        QStringList cells = sheetRow.cells;
+        while (cells.size() < ids)
+            cells.append(QString());
+        QStringList typed = cells.mid(ids);
+        grading::GradedRow row;
+        row.line = sheetRow.number;
+        row.cells = cells.mid(0, ids);
+        const QStringList shownReadings = typed + QStringList(readings - typed.size());
+        row.cells += shownReadings;
+        QString problem = sheetRow.fault;
+        if (!problem.isEmpty()) {
+            if (sheetRow.faultColumn >= 0)
+                row.faultyColumn = sheetRow.faultColumn;
+        } else {
+            problem = layout.columnCountError(typed.size());
+        }
+        if (!problem.isEmpty()) {
+            row.refused = true;
+            row.cells += noResults;
+            row.cells.append(problem);
+            table.rows.append(std::move(row));
+            continue;
+        }
+        if (options.padDecimals) {
+            const QList<entry::ReadingKind> kinds = readingKinds(layout, typed.size());
+            for (qsizetype i = 0; i < typed.size() && i < kinds.size(); ++i)
+                typed[i] = paddedReading(typed.at(i), kinds.at(i));
+        }
+        const GradedRow graded = gradeRow(experiment, typed, standards);
+        row.refused = !graded.error.isEmpty();
+        if (graded.faultyReading >= 0)
+            row.faultyColumn = ids + graded.faultyReading;
+        row.cells += graded.values + graded.relativeErrors + QStringList{graded.error};
+        table.rows.append(std::move(row));
+        if (keepGoing && table.rows.size() % ProgressStep == 0 && !keepGoing(table.rows.size()))
+            break;
+    }
+    return table;
+}
+
+grading::GradedTable withoutReadings(const grading::GradedTable &table) {
+    grading::GradedTable written;
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < table.columns.size(); ++i) {
+        if (table.columns.at(i).kind != grading::ColumnKind::Reading) {
+            kept.append(i);
+            written.columns.append(table.columns.at(i));
+        }
+    }
+    for (const grading::GradedRow &row : table.rows) {
+        grading::GradedRow copy;
+        copy.line = row.line;
+        copy.refused = row.refused;
+        for (const qsizetype i : kept)
+            copy.cells.append(row.cells.value(i));
+        written.rows.append(std::move(copy));
+    }
+    return written;
+}
 
 grading::ClassTemplate classTemplate(int experiment) {
     const GradeLayout &layout = gradeLayout(experiment);
     grading::ClassTemplate sheet;
     sheet.sheetName = QStringLiteral("实验%1").arg(experiment);
     sheet.columns.append({QStringLiteral("学号"), grading::TemplateKind::Identifier});
-    const QStringList &headings = readingHeadings(experiment);
+    const QStringList &headings = headingsOf(experiment);
     const qsizetype grouped = layout.groupColumns.size();
     // Later groups are told apart by their number: the first has the
     // plain headings.

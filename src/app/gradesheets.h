@@ -4,7 +4,10 @@
 
 #include "grading/classtemplate.h"
 #include "grading/gradedtable.h"
+#include "grading/sheet.h"
 #include "toolkit/csv.h"
+
+#include <functional>
 
 namespace app {
 
@@ -17,5 +20,44 @@ grading::ClassTemplate classTemplate(int experiment);
 // the ids, the results, the relative errors and the messages.
 grading::GradedTable gradedTable(int experiment, const QList<toolkit::CsvRecord> &records,
                                  const entry::Standards &standards);
+
+// The headings of an experiment's reading columns as the template writes
+// them: experiment 5 its first group's, then the sample's.
+QStringList readingHeadings(int experiment);
+
+// The experiment whose reading headings a header row holds, all of them;
+// 0 when it holds no experiment's.
+int experimentOfHeader(const QStringList &header);
+
+// The columns before an experiment's first reading heading in a header row
+// (学号, 姓名 ...), at least 1.
+int idColumnsOfHeader(int experiment, const QStringList &header);
+
+// How a sheet's rows are read.
+struct SheetGrading {
+    // The first columns, copied unchanged (学号, 姓名, 班级 ...).
+    int idColumns = 1;
+    // A mass or volume with fewer decimals than its field needs is read as
+    // if padded with zeros (15.39 as 15.3900): a spreadsheet dropped them.
+    bool padDecimals = false;
+};
+
+// A reading padded with zeros to its field's decimals when it has fewer;
+// any other text as it is.
+QString paddedReading(const QString &text, entry::ReadingKind kind);
+
+// Every row of a sheet graded: the id columns, the readings as typed, the
+// results, the relative errors and the message. A row whose structure is
+// broken or whose reading columns do not fit the experiment is refused with
+// its message; the others are graded around it. faultyColumn names the
+// refused reading's column. keepGoing, when given, is asked after every
+// thousand rows with the count done; false stops the grading there.
+grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header,
+                                 const QList<grading::SheetRow> &rows,
+                                 const entry::Standards &standards, const SheetGrading &options,
+                                 const std::function<bool(qsizetype)> &keepGoing = {});
+
+// The table without its reading columns: what the grading command writes.
+grading::GradedTable withoutReadings(const grading::GradedTable &table);
 
 } // namespace app
