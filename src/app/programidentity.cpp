@@ -25,4 +25,10 @@ void identifyProgram() {
         QString::fromUtf8(DesktopId.data(), qsizetype(DesktopId.size())));
 }
 
+void identifyGradingWindow() {
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(DesktopId.data(), qsizetype(DesktopId.size())) +
+        QStringLiteral(".grading"));
+}
+
 } // namespace app

@@ -14,4 +14,7 @@ QIcon programIcon();
 // after the application object exists.
 void identifyProgram();
 
+// The grading window belongs to the second desktop entry, 滴衡批改.
+void identifyGradingWindow();
+
 } // namespace app
