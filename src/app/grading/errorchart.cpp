@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
@@ -31,6 +32,8 @@ namespace {
 constexpr std::array BinWidths{0.25,  0.5,   1.0,   2.0,    5.0,    10.0,   20.0,    50.0,
                                100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 100000.0};
 constexpr int MostBins = 24;
+// The most ticks labelled on either axis.
+constexpr int MostTicks = 10;
 
 // The figure of a row that the rubric marks by, signed; none for a refused
 // row or one without a figure.
@@ -144,24 +147,30 @@ ErrorChart::ErrorChart(QWidget *parent) : QWidget(parent) {
     showClass({});
 }
 
-void ErrorChart::showClass(const GradedClass &graded) {
-    m_bins = errorBins(graded.table);
+void ErrorChart::showClass(const GradedClass &graded, const QList<ErrorBin> &bins) {
+    m_bins = bins;
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("全班相对误差分布"));
     chart->legend()->hide();
+    chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setAnimationOptions(QChart::NoAnimation);
 
     int tallest = 1;
     for (const ErrorBin &bin : std::as_const(m_bins))
         tallest = std::max(tallest, int(bin.students.size()));
-    const double top = tallest * 1.1;
 
-    auto *axisX = new QValueAxis;
-    axisX->setTitleText(QStringLiteral("相对误差(‰)"));
     auto *axisY = new QValueAxis;
-    axisY->setTitleText(QStringLiteral("人数"));
-    axisY->setRange(0, top);
+    axisY->setRange(0, tallest);
     axisY->setLabelFormat(QStringLiteral("%d"));
+    // Whole students on every tick.
+    if (tallest <= MostTicks) {
+        axisY->setTickCount(tallest + 1);
+    } else {
+        axisY->applyNiceNumbers();
+    }
+    const double top = axisY->max();
+    auto *axisX = new QCategoryAxis;
+    axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
 
@@ -169,8 +178,13 @@ void ErrorChart::showClass(const GradedClass &graded) {
         const double left = -0.5;
         const double right = double(m_bins.size()) - 0.5;
         axisX->setRange(left, right);
-        axisX->setTickCount(int(std::min<qsizetype>(m_bins.size() + 1, 13)));
-        axisX->setLabelsVisible(false);
+        axisX->setStartValue(left - 1e-9);
+        // The bins' edges in ‰, about ten of them labelled.
+        const qsizetype every = (m_bins.size() + MostTicks - 1) / MostTicks;
+        for (qsizetype i = 0; i <= m_bins.size(); i += every) {
+            const double edge = i < m_bins.size() ? m_bins.at(i).from : m_bins.last().to;
+            axisX->append(figureText(edge), double(i) - 0.5);
+        }
         // The rubric's bands, the narrowest the darkest: each shades its
         // |error| ≤ bound around zero.
         if (graded.settings.rubric) {
@@ -223,11 +237,13 @@ void ErrorChart::showClass(const GradedClass &graded) {
         chart->addSeries(zero);
         zero->attachAxis(axisX);
         zero->attachAxis(axisY);
-        chart->setTitle(QStringLiteral("全班相对误差分布（%1 ~ %2 ‰，每柱 %3 ‰）")
-                            .arg(figureText(m_bins.first().from), figureText(m_bins.last().to),
-                                 figureText(m_bins.first().to - m_bins.first().from)));
+        chart->setTitle(
+            QStringLiteral("全班相对误差分布（横轴：相对误差 ‰，每柱 %1 ‰；纵轴：人数）")
+                .arg(figureText(m_bins.first().to - m_bins.first().from)));
     } else {
         axisX->setRange(-1, 1);
+        axisX->setStartValue(-1);
+        axisX->append(QStringLiteral("0"), 0);
         chart->setTitle(QStringLiteral("全班相对误差分布：没有相对误差（请输入标准值）"));
     }
     QChart *old = m_view->chart();

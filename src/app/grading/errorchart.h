@@ -33,7 +33,10 @@ class ErrorChart : public QWidget {
   public:
     explicit ErrorChart(QWidget *parent = nullptr);
 
-    void showClass(const GradedClass &graded);
+    // The class's bins (errorBins of its table, counted off the GUI thread
+    // for a big class) drawn with its rubric's bands.
+    void showClass(const GradedClass &graded, const QList<ErrorBin> &bins);
+    void showClass(const GradedClass &graded) { showClass(graded, errorBins(graded.table)); }
     const QList<ErrorBin> &bins() const { return m_bins; }
 
     // Saves the chart as a picture: SVG for a name ending in .svg, else PNG.

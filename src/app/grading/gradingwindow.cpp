@@ -74,6 +74,8 @@ struct GradingWindow::Job {
 struct GradingWindow::Outcome {
     std::shared_ptr<const LoadedSheet> sheet;
     GradedClass graded;
+    // The histogram's bins, counted here rather than on the GUI thread.
+    QList<ErrorBin> bins;
     // The experiment guessed from a sheet just read, or 0.
     int guessed = 0;
     QString failure;
@@ -110,6 +112,7 @@ template <typename Job, typename Outcome> Outcome runJob(Job &job) {
     job.done = 0;
     job.total = sheet->rows.size();
     outcome.graded = gradeClass(*sheet, job.settings, progress);
+    outcome.bins = errorBins(outcome.graded.table);
     outcome.cancelled = job.cancelled;
     return outcome;
 }
@@ -201,6 +204,9 @@ void GradingWindow::buildCentre() {
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
+    // Rows of one height: a class of any size is laid out without measuring
+    // each row.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setAccessibleName(QStringLiteral("全班成绩表"));
     m_table->setAccessibleDescription(
         QStringLiteral("每行一个学生：抄下的列、读数、结果、相对误差、成绩和错误信息；"
@@ -411,7 +417,7 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outco
                               .arg(summary.students)
                               .arg(summary.graded)
                               .arg(summary.refused));
-    m_chart->showClass(outcome.graded);
+    m_chart->showClass(outcome.graded, outcome.bins);
     for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction})
         action->setEnabled(true);
     Q_EMIT classShown();
