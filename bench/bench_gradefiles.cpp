@@ -68,7 +68,7 @@ grading::GradedTable classTable() {
                      {"错误", ColumnKind::Message}};
     table.rows.reserve(Rows);
     for (int i = 0; i < Rows; ++i) {
-        grading::GradedRow row;
+        grading::StudentRow row;
         row.line = i + 2;
         if (i % 20 == 19) {
             row.refused = true;

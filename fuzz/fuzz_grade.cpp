@@ -1,5 +1,6 @@
-#include "app/grade.h"
-#include "toolkit/csv.h"
+#include "experiments/registry.h"
+#include "grading/csv.h"
+#include "grading/gradecommand.h"
 
 #include <QBuffer>
 #include <QString>
@@ -10,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Input: the first byte chooses the experiment (modulo 6) and, in its
-// higher bits, which standard values are given; the rest is the CSV.
+// Input: the first byte chooses the experiment (its index among the
+// registered ones, modulo their count), the second which standard values are
+// given (bit 0 the first, bit 1 the second); the rest is the CSV.
 //
 // Whatever the bytes, the command ends with status 0 or 1; status 1 writes
 // nothing; status 0 writes CSV that reads back with one record for each
@@ -26,16 +28,17 @@ namespace {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const int experiment = data[0] % 6 + 1;
+    const auto &registered = experiments::registeredExperiments();
+    const int experiment = registered.at(data[0] % registered.size())->number;
     QStringList arguments = {QStringLiteral("--experiment"), QString::number(experiment)};
-    if (data[0] & 0x40)
+    if (data[1] & 0x01)
         arguments += {QStringLiteral("--standard1"), QStringLiteral("0.1010")};
-    if (data[0] & 0x80)
+    if (data[1] & 0x02)
         arguments += {QStringLiteral("--standard2"), QStringLiteral("0.2000")};
 
-    QByteArray inputBytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QByteArray inputBytes(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     QBuffer input(&inputBytes);
     input.open(QIODevice::ReadOnly);
     QByteArray outputBytes;
@@ -44,26 +47,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString messages;
     QTextStream errors(&messages);
 
-    const int status = app::runGrade(arguments, input, output, errors);
-    if (status == app::GradeInputError) {
+    const int status = grading::runGrade(arguments, input, output, errors);
+    if (status == grading::GradeInputError) {
         if (!outputBytes.isEmpty())
             fail("status 1 with output", outputBytes);
         return 0;
     }
-    if (status != app::GradeDone)
+    if (status != grading::GradeDone)
         fail("unexpected status", outputBytes);
 
-    const auto in = toolkit::readCsv(inputBytes);
-    const auto out = toolkit::readCsv(outputBytes);
-    if (!std::holds_alternative<QList<toolkit::CsvRecord>>(in))
+    const auto in = grading::readCsv(inputBytes);
+    const auto out = grading::readCsv(outputBytes);
+    if (!std::holds_alternative<QList<grading::CsvRecord>>(in))
         fail("status 0 for input that is no CSV", outputBytes);
-    if (!std::holds_alternative<QList<toolkit::CsvRecord>>(out))
+    if (!std::holds_alternative<QList<grading::CsvRecord>>(out))
         fail("output that is no CSV", outputBytes);
-    const auto &inRecords = std::get<QList<toolkit::CsvRecord>>(in);
-    const auto &outRecords = std::get<QList<toolkit::CsvRecord>>(out);
+    const auto &inRecords = std::get<QList<grading::CsvRecord>>(in);
+    const auto &outRecords = std::get<QList<grading::CsvRecord>>(out);
     if (inRecords.size() != outRecords.size())
         fail("a record lost or added", outputBytes);
-    for (const toolkit::CsvRecord &record : outRecords) {
+    for (const grading::CsvRecord &record : outRecords) {
         if (record.cells.size() != outRecords.first().cells.size())
             fail("a record not as wide as the header", outputBytes);
     }

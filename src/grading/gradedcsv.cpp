@@ -1,6 +1,6 @@
 #include "grading/gradedcsv.h"
 
-#include "toolkit/csv.h"
+#include "grading/csv.h"
 
 namespace grading {
 
@@ -11,9 +11,9 @@ QByteArray gradedCsv(const GradedTable &table, ByteOrderMark mark) {
     QStringList headings;
     for (const GradedColumn &column : table.columns)
         headings.append(column.heading);
-    csv += toolkit::csvRecord(headings);
-    for (const GradedRow &row : table.rows)
-        csv += toolkit::csvRecord(row.cells);
+    csv += csvRecord(headings);
+    for (const StudentRow &row : table.rows)
+        csv += csvRecord(row.cells);
     return csv;
 }
 

@@ -13,7 +13,7 @@ QList<qsizetype> GradedTable::columnsOf(ColumnKind kind) const {
     return indexes;
 }
 
-QString GradedTable::messageOf(const GradedRow &row) const {
+QString GradedTable::messageOf(const StudentRow &row) const {
     const QList<qsizetype> messages = columnsOf(ColumnKind::Message);
     if (messages.isEmpty() || messages.first() >= row.cells.size())
         return {};
@@ -37,7 +37,7 @@ GradedTable withMarks(const GradedTable &table, const Rubric &rubric) {
 
     GradedTable marked = table;
     marked.columns.insert(at, {markHeading(), ColumnKind::Mark});
-    for (GradedRow &row : marked.rows) {
+    for (StudentRow &row : marked.rows) {
         QString mark;
         if (!row.refused) {
             QStringList shown;
@@ -47,8 +47,6 @@ GradedTable withMarks(const GradedTable &table, const Rubric &rubric) {
                 mark = QString::number(*value);
         }
         row.cells.insert(std::min(at, row.cells.size()), mark);
-        if (row.faultyColumn >= at)
-            ++row.faultyColumn;
     }
     return marked;
 }

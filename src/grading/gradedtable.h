@@ -22,9 +22,9 @@ struct GradedColumn {
 };
 
 // One student: a text for each column, the input line the row came from
-// (0 when there is none), and for a refused row the column of the reading
-// that was refused, when the refusal is about one.
-struct GradedRow {
+// (0 when there is none), and for a refused row the input column (0-based)
+// of the reading that was refused, when the refusal is about one.
+struct StudentRow {
     QStringList cells;
     int line = 0;
     bool refused = false;
@@ -34,12 +34,12 @@ struct GradedRow {
 // A class's graded rows, whatever they were read from, ready to be written.
 struct GradedTable {
     QList<GradedColumn> columns;
-    QList<GradedRow> rows;
+    QList<StudentRow> rows;
 
     // The indexes of the columns of one kind, in order.
     QList<qsizetype> columnsOf(ColumnKind kind) const;
     // The message of a row: its Message column's text, or empty.
-    QString messageOf(const GradedRow &row) const;
+    QString messageOf(const StudentRow &row) const;
 };
 
 class Rubric;

@@ -41,7 +41,7 @@ void writeGrades(XlsxBook &book, const GradedTable &table) {
     // to disk as they are written.
     for (qsizetype column = 0; column < table.columns.size(); ++column) {
         int width = displayWidth(table.columns.at(column).heading);
-        for (const GradedRow &row : table.rows)
+        for (const StudentRow &row : table.rows)
             width = std::max(width, displayWidth(row.cells.value(column)));
         worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), widthFor(width), nullptr);
     }
@@ -53,7 +53,7 @@ void writeGrades(XlsxBook &book, const GradedTable &table) {
     for (qsizetype column = 0; column < table.columns.size(); ++column)
         book.writeText(sheet, 0, int(column), table.columns.at(column).heading, HeadingStyle);
     int line = 1;
-    for (const GradedRow &row : table.rows) {
+    for (const StudentRow &row : table.rows) {
         for (qsizetype column = 0; column < table.columns.size(); ++column) {
             const QString cell = row.cells.value(column);
             switch (table.columns.at(column).kind) {

@@ -28,7 +28,7 @@ ColumnStatistics statisticsOf(const GradedTable &table, qsizetype column) {
     statistics.heading = table.columns.at(column).heading;
     // The values with their texts, so that the extremes print as shown.
     QList<std::pair<double, QString>> values;
-    for (const GradedRow &row : table.rows) {
+    for (const StudentRow &row : table.rows) {
         if (row.refused)
             continue;
         const QString shown = row.cells.value(column);
@@ -124,7 +124,7 @@ QString withSignificantDigits(double value, int digits) {
 Summary summarise(const GradedTable &table, const Rubric *rubric) {
     Summary summary;
     summary.students = int(table.rows.size());
-    for (const GradedRow &row : table.rows) {
+    for (const StudentRow &row : table.rows) {
         if (row.refused) {
             ++summary.refused;
             summary.refusedLines.append(row.line);
@@ -138,7 +138,7 @@ Summary summarise(const GradedTable &table, const Rubric *rubric) {
     if (!errors.isEmpty()) {
         ErrorBands bands;
         bool any = false;
-        for (const GradedRow &row : table.rows) {
+        for (const StudentRow &row : table.rows) {
             if (row.refused)
                 continue;
             QStringList shown;
@@ -164,7 +164,7 @@ Summary summarise(const GradedTable &table, const Rubric *rubric) {
             for (const int mark : rubric->marks())
                 summary.marks.append({mark, 0});
         }
-        for (const GradedRow &row : table.rows) {
+        for (const StudentRow &row : table.rows) {
             const QString text = row.cells.value(markColumns.first());
             bool ok = false;
             const int mark = text.toInt(&ok);

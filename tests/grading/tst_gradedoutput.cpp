@@ -114,7 +114,7 @@ QByteArray contentsOf(const QString &path) {
 
 GradedTable largeTable() {
     GradedTable table = classTable();
-    const QList<grading::GradedRow> rows = table.rows;
+    const QList<grading::StudentRow> rows = table.rows;
     for (int i = 0; i < 5000; ++i)
         table.rows += rows;
     return table;

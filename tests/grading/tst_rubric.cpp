@@ -148,8 +148,7 @@ class TestRubric : public QObject {
     }
 
     // The marks column goes after the last relative error; a refused row
-    // and a row without a figure get none, and the faulty column moves with
-    // the cells.
+    // and a row without a figure get none.
     void addsMarksColumn() {
         using grading::ColumnKind;
         grading::GradedTable table;
@@ -166,7 +165,6 @@ class TestRubric : public QObject {
         QCOMPARE(marked.columns.at(4).kind, ColumnKind::Mark);
         QCOMPARE(marked.rows.at(0).cells, (QStringList{"1", "0.1872", "0.99", "-2.01", "80", ""}));
         QCOMPARE(marked.rows.at(1).cells.at(4), QString());
-        QCOMPARE(marked.rows.at(1).faultyColumn, 3);
         QCOMPARE(marked.messageOf(marked.rows.at(1)), QStringLiteral("输入错误！"));
         QCOMPARE(marked.rows.at(2).cells.at(4), QString());
     }

@@ -1,7 +1,6 @@
 #include "app/grading/classgrading.h"
 
-#include "app/graderow.h"
-
+#include "experiments/registry.h"
 #include "grading/classtemplate.h"
 #include "grading/gradedcsv.h"
 #include "grading/gradedworkbook.h"
@@ -16,6 +15,13 @@ namespace {
 
 // Rows read between two questions to progress.
 constexpr qint64 ProgressStep = 1000;
+
+// The experiment of a number the settings hold: always a registered one,
+// the list they are chosen from is the registry's.
+const experiments::ExperimentDefinition &experimentOf(int number) {
+    const experiments::ExperimentDefinition *experiment = experiments::findExperiment(number);
+    return experiment ? *experiment : *experiments::registeredExperiments().first();
+}
 
 } // namespace
 
@@ -51,11 +57,11 @@ std::variant<LoadedSheet, QString> loadSheet(const QString &path, const Progress
 }
 
 int guessExperiment(const LoadedSheet &sheet) {
-    return experimentOfHeader(sheet.header.cells);
+    return grading::experimentOfHeader(sheet.header.cells);
 }
 
 int guessIdColumns(const LoadedSheet &sheet, int experiment) {
-    return idColumnsOfHeader(experiment, sheet.header.cells);
+    return grading::idColumnsOfHeader(experimentOf(experiment), sheet.header.cells);
 }
 
 GradedClass gradeClass(const LoadedSheet &sheet, const ClassSettings &settings,
@@ -63,11 +69,11 @@ GradedClass gradeClass(const LoadedSheet &sheet, const ClassSettings &settings,
     GradedClass graded;
     graded.settings = settings;
     bool stopped = false;
-    graded.table = gradedSheet(settings.experiment, sheet.header, sheet.rows, settings.standards,
-                               settings.sheet, [&](qsizetype done) {
-                                   stopped = progress && !progress(done);
-                                   return !stopped;
-                               });
+    graded.table = grading::gradedSheet(experimentOf(settings.experiment), sheet.header, sheet.rows,
+                                        settings.standards, settings.sheet, [&](qsizetype done) {
+                                            stopped = progress && !progress(done);
+                                            return !stopped;
+                                        });
     if (stopped)
         return graded;
     if (settings.rubric)
@@ -91,18 +97,25 @@ QString formatText(const grading::SheetFormat &format) {
 }
 
 QString saveGradedClass(const GradedClass &graded, const QString &path) {
-    const grading::GradedTable written = withoutReadings(graded.table);
+    const grading::GradedTable written = grading::withoutReadings(graded.table);
     if (grading::isWorkbookName(path))
         return grading::writeGradedWorkbook(written, graded.summary, path);
     return grading::saveWhole(path, grading::gradedCsv(written, grading::ByteOrderMark::With));
 }
 
 QString saveTemplate(int experiment, const QString &path) {
-    return grading::writeClassTemplate(classTemplate(experiment), path);
+    return grading::writeClassTemplate(grading::classTemplate(experimentOf(experiment)), path);
+}
+
+QList<int> experimentNumbers() {
+    QList<int> numbers;
+    for (const experiments::ExperimentDefinition *experiment : experiments::registeredExperiments())
+        numbers.append(experiment->number);
+    return numbers;
 }
 
 QString experimentName(int experiment) {
-    return gradeLayout(experiment).experimentName;
+    return experimentOf(experiment).name;
 }
 
 } // namespace app::gradingwindow

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/gradesheets.h"
-
 #include "entry/readings.h"
+#include "grading/gradedclass.h"
 #include "grading/gradedtable.h"
 #include "grading/rubric.h"
 #include "grading/sheet.h"
@@ -23,7 +22,7 @@ namespace app::gradingwindow {
 struct ClassSettings {
     int experiment = 1;
     entry::Standards standards;
-    SheetGrading sheet;
+    grading::SheetGrading sheet;
     std::optional<grading::Rubric> rubric;
 };
 
@@ -72,9 +71,9 @@ QString saveGradedClass(const GradedClass &graded, const QString &path);
 // --template does; the message of a failure, or empty.
 QString saveTemplate(int experiment, const QString &path);
 
-// The experiments' names, 1 to 6, as the menu names them.
+// The registered experiments' numbers, in the menu's order, and each
+// one's name as the menu gives it.
+QList<int> experimentNumbers();
 QString experimentName(int experiment);
-constexpr int FirstExperiment = 1;
-constexpr int LastExperiment = 6;
 
 } // namespace app::gradingwindow

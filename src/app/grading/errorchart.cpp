@@ -38,7 +38,7 @@ constexpr int MostTicks = 10;
 // The figure of a row that the rubric marks by, signed; none for a refused
 // row or one without a figure.
 std::optional<double> decisiveError(const grading::GradedTable &table,
-                                    const grading::GradedRow &row,
+                                    const grading::StudentRow &row,
                                     const QList<qsizetype> &columns) {
     if (row.refused || columns.isEmpty())
         return std::nullopt;
@@ -85,7 +85,7 @@ QAreaSeries *shadedBand(QChart *chart, double left, double right, double top,
 QList<ErrorBin> errorBins(const grading::GradedTable &table) {
     const QList<qsizetype> columns = table.columnsOf(grading::ColumnKind::RelativeError);
     QList<std::pair<double, QString>> figures;
-    for (const grading::GradedRow &row : table.rows) {
+    for (const grading::StudentRow &row : table.rows) {
         if (const std::optional<double> value = decisiveError(table, row, columns))
             figures.append({*value, row.cells.value(0)});
     }

@@ -59,7 +59,7 @@ int GradingModel::columnCount(const QModelIndex &parent) const {
 QVariant GradingModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
-    const grading::GradedRow &row = m_graded.table.rows.at(index.row());
+    const grading::StudentRow &row = m_graded.table.rows.at(index.row());
     const QString text = row.cells.value(index.column());
     const bool faulty = row.refused && row.faultyColumn == index.column();
     switch (role) {

@@ -1,9 +1,7 @@
 #include "app/grading/settingspanel.h"
 
-#include "app/standardcheck.h"
-
-#include "toolkit/dialogs.h"
-#include "toolkit/errors.h"
+#include "entry/standardcheck.h"
+#include "numbers/errors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,13 +31,13 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy) {
 
 // A standard value's edit by the standard-values screen's rules: the value,
 // or the screen's message for a text it refuses.
-StandardVerdict verdictOf(const QString &text) {
+entry::StandardVerdict verdictOf(const QString &text) {
     try {
-        return judgeStandard(text);
-    } catch (const toolkit::FloatError &error) {
-        StandardVerdict verdict;
-        verdict.status = StandardVerdict::Refused;
-        verdict.message = toolkit::errorReportText(error.message());
+        return entry::judgeStandard(text);
+    } catch (const numbers::FloatError &error) {
+        entry::StandardVerdict verdict;
+        verdict.status = entry::StandardVerdict::Refused;
+        verdict.message = numbers::errorReportText(error.message());
         return verdict;
     }
 }
@@ -54,7 +52,7 @@ SettingsPanel::SettingsPanel(QWidget *parent) : QWidget(parent) {
     auto *classForm = new QFormLayout(classBox);
     m_experimentBox = new QComboBox;
     m_experimentBox->setObjectName(QStringLiteral("experimentBox"));
-    for (int experiment = FirstExperiment; experiment <= LastExperiment; ++experiment)
+    for (const int experiment : experimentNumbers())
         m_experimentBox->addItem(
             QStringLiteral("实验%1 %2").arg(experiment).arg(experimentName(experiment)),
             experiment);
@@ -250,10 +248,10 @@ void SettingsPanel::checkStandards() {
     QStringList messages;
     const auto take = [&messages](const QLineEdit *edit, const QString &name, double &value,
                                   bool &set) {
-        const StandardVerdict verdict = verdictOf(edit->text());
-        set = verdict.status == StandardVerdict::Set;
+        const entry::StandardVerdict verdict = verdictOf(edit->text());
+        set = verdict.status == entry::StandardVerdict::Set;
         value = set ? verdict.value : 0;
-        if (verdict.status == StandardVerdict::Refused)
+        if (verdict.status == entry::StandardVerdict::Refused)
             messages.append(name + QStringLiteral("：") + verdict.message);
     };
     take(m_standard1Edit, QStringLiteral("标准值 1"), m_standards.Standard1,

@@ -3,7 +3,7 @@
 // standard error, the empty class sheet, and the usage errors of these
 // options. Needs no display.
 
-#include "app/grade.h"
+#include "grading/gradecommand.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,7 +40,7 @@ Run runCommand(const QStringList &arguments, QByteArray input = Experiment1) {
     QBuffer out(&run.output);
     out.open(QIODevice::WriteOnly);
     QTextStream errors(&run.errors);
-    run.status = app::runGrade(arguments, in, out, errors);
+    run.status = grading::runGrade(arguments, in, out, errors);
     return run;
 }
 

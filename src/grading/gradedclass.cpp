@@ -1,22 +1,25 @@
 // The grading command's tables: the graded class as the files handed to the
 // instructor hold it, and the empty class sheet handed to the students.
 
-#include "app/gradesheets.h"
+#include "grading/gradedclass.h"
+
+#include "grading/graderow.h"
 
 #include "entry/readings.h"
+#include "experiments/registry.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 
-namespace app {
+namespace grading {
 
 namespace {
 
 // The heading of the messages' column.
 const QString ErrorHeading = QStringLiteral("错误");
-// Experiment 5's template has room for this many standardisation groups.
+// The template has room for this many standardisation groups.
 constexpr int TemplateGroups = 3;
 // Rows graded between two questions to keepGoing.
 constexpr qsizetype ProgressStep = 1000;
@@ -24,7 +27,7 @@ constexpr qsizetype ProgressStep = 1000;
 // The headings of each experiment's reading columns as instructors write
 // them and the reader finds them, in the panel's field order; experiment 5
 // its group's three, then the sample's.
-const QStringList &headingsOf(int experiment) {
+const QStringList &readingHeadings(int experiment) {
     static const std::array<QStringList, 6> headings = {
         QStringList{"碳酸钠初始质量", "碳酸钠终了质量", "标定体积", "测定体积"},
         QStringList{"碳酸钙初始质量", "碳酸钙终了质量", "标定体积", "总量体积", "钙量体积"},
@@ -38,9 +41,8 @@ const QStringList &headingsOf(int experiment) {
     return headings.at(experiment - 1);
 }
 
-grading::TemplateKind templateKind(entry::ReadingKind kind) {
-    return kind == entry::ReadingKind::Mass ? grading::TemplateKind::Mass
-                                            : grading::TemplateKind::Volume;
+TemplateKind templateKind(entry::ReadingKind kind) {
+    return kind == entry::ReadingKind::Mass ? TemplateKind::Mass : TemplateKind::Volume;
 }
 
 // The reading kinds of a row with this many readings, in order.
@@ -56,22 +58,66 @@ QList<entry::ReadingKind> readingKinds(const GradeLayout &layout, qsizetype read
 
 } // namespace
 
-QStringList readingHeadings(int experiment) {
-    return headingsOf(experiment);
+ClassTemplate classTemplate(const experiments::ExperimentDefinition &experiment) {
+    const GradeLayout layout = gradeLayout(experiment);
+    ClassTemplate sheet;
+    sheet.sheetName = QStringLiteral("实验%1").arg(experiment.number);
+    sheet.columns.append({QStringLiteral("学号"), TemplateKind::Identifier});
+    const QStringList &headings = readingHeadings(experiment.number);
+    const qsizetype grouped = layout.groupColumns.size();
+    // Later groups are told apart by their number: the first has the
+    // plain headings.
+    for (int group = 1; grouped > 0 && group <= TemplateGroups; ++group) {
+        const QString suffix = group > 1 ? QStringLiteral("（第%1组）").arg(group) : QString();
+        for (qsizetype i = 0; i < grouped; ++i)
+            sheet.columns.append(
+                {headings.at(i) + suffix, templateKind(layout.groupColumns.at(i).kind)});
+    }
+    for (qsizetype i = 0; i < layout.columns.size(); ++i)
+        sheet.columns.append({headings.at(grouped + i), templateKind(layout.columns.at(i).kind)});
+    return sheet;
+}
+
+GradedTable gradedTable(const experiments::ExperimentDefinition &experiment,
+                        const QList<CsvRecord> &records, const entry::Standards &standards) {
+    const GradeLayout layout = gradeLayout(experiment);
+    GradedTable table;
+    table.columns.append({records.first().cells.first(), ColumnKind::Copied});
+    for (const QString &caption : layout.resultCaptions)
+        table.columns.append({caption, ColumnKind::Result});
+    for (const QString &caption : layout.errorCaptions)
+        table.columns.append({caption, ColumnKind::RelativeError});
+    table.columns.append({ErrorHeading, ColumnKind::Message});
+
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const QStringList &cells = records.at(i).cells;
+        const GradedRow graded = gradeRow(experiment, cells.mid(1), standards);
+        StudentRow row;
+        row.line = records.at(i).line;
+        row.refused = !graded.error.isEmpty();
+        // The readings follow the id.
+        row.faultyColumn = graded.faultColumn < 0 ? -1 : graded.faultColumn + 1;
+        row.cells = QStringList{cells.first()} + graded.values + graded.relativeErrors +
+                    QStringList{graded.error};
+        table.rows.append(std::move(row));
+    }
+    return table;
 }
 
 int experimentOfHeader(const QStringList &header) {
-    for (int experiment = 1; experiment <= 6; ++experiment) {
-        const QStringList &headings = headingsOf(experiment);
+    for (const experiments::ExperimentDefinition *experiment :
+         experiments::registeredExperiments()) {
+        const QStringList &headings = readingHeadings(experiment->number);
         if (std::all_of(headings.begin(), headings.end(),
                         [&header](const QString &heading) { return header.contains(heading); }))
-            return experiment;
+            return experiment->number;
     }
     return 0;
 }
 
-int idColumnsOfHeader(int experiment, const QStringList &header) {
-    return std::max(1, int(header.indexOf(headingsOf(experiment).first())));
+int idColumnsOfHeader(const experiments::ExperimentDefinition &experiment,
+                      const QStringList &header) {
+    return std::max(1, int(header.indexOf(readingHeadings(experiment.number).first())));
 }
 
 QString paddedReading(const QString &text, entry::ReadingKind kind) {
@@ -89,21 +135,20 @@ QString paddedReading(const QString &text, entry::ReadingKind kind) {
     return padded + QString(needed - decimals, u'0');
 }
 
-grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header,
-                                 const QList<grading::SheetRow> &rows,
-                                 const entry::Standards &standards, const SheetGrading &options,
-                                 const std::function<bool(qsizetype)> &keepGoing) {
-    using grading::ColumnKind;
-    const GradeLayout &layout = gradeLayout(experiment);
+GradedTable gradedSheet(const experiments::ExperimentDefinition &experiment, const SheetRow &header,
+                        const QList<SheetRow> &rows, const entry::Standards &standards,
+                        const SheetGrading &options,
+                        const std::function<bool(qsizetype)> &keepGoing) {
+    const GradeLayout layout = gradeLayout(experiment);
     const int ids = std::max(1, options.idColumns);
     qsizetype readings = layout.columns.size() + layout.groupColumns.size();
-    for (const grading::SheetRow &row : rows)
+    for (const SheetRow &row : rows)
         readings = std::max(readings, row.cells.size() - ids);
 
-    grading::GradedTable table;
+    GradedTable table;
     const auto headingAt = [&header](qsizetype column) {
         const QString heading = header.cells.value(column);
-        return heading.isEmpty() ? grading::columnLetters(int(column)) : heading;
+        return heading.isEmpty() ? columnLetters(int(column)) : heading;
     };
     for (qsizetype i = 0; i < ids; ++i)
         table.columns.append({headingAt(i), ColumnKind::Copied});
@@ -116,20 +161,17 @@ grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header
     table.columns.append({ErrorHeading, ColumnKind::Message});
 
     const QStringList noResults(layout.resultCaptions.size() + layout.errorCaptions.size());
-    for (const grading::SheetRow &sheetRow : rows) {
+    for (const SheetRow &sheetRow : rows) {
         QStringList cells = sheetRow.cells;
         while (cells.size() < ids)
             cells.append(QString());
         QStringList typed = cells.mid(ids);
-        grading::GradedRow row;
+        StudentRow row;
         row.line = sheetRow.number;
-        row.cells = cells.mid(0, ids);
-        const QStringList shownReadings = typed + QStringList(readings - typed.size());
-        row.cells += shownReadings;
+        row.cells = cells.mid(0, ids) + typed + QStringList(readings - typed.size());
         QString problem = sheetRow.fault;
         if (!problem.isEmpty()) {
-            if (sheetRow.faultColumn >= 0)
-                row.faultyColumn = sheetRow.faultColumn;
+            row.faultyColumn = sheetRow.faultColumn;
         } else {
             problem = layout.columnCountError(typed.size());
         }
@@ -147,8 +189,8 @@ grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header
         }
         const GradedRow graded = gradeRow(experiment, typed, standards);
         row.refused = !graded.error.isEmpty();
-        if (graded.faultyReading >= 0)
-            row.faultyColumn = ids + graded.faultyReading;
+        if (graded.faultColumn >= 0)
+            row.faultyColumn = ids + graded.faultColumn;
         row.cells += graded.values + graded.relativeErrors + QStringList{graded.error};
         table.rows.append(std::move(row));
         if (keepGoing && table.rows.size() % ProgressStep == 0 && !keepGoing(table.rows.size()))
@@ -157,17 +199,17 @@ grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header
     return table;
 }
 
-grading::GradedTable withoutReadings(const grading::GradedTable &table) {
-    grading::GradedTable written;
+GradedTable withoutReadings(const GradedTable &table) {
+    GradedTable written;
     QList<qsizetype> kept;
     for (qsizetype i = 0; i < table.columns.size(); ++i) {
-        if (table.columns.at(i).kind != grading::ColumnKind::Reading) {
+        if (table.columns.at(i).kind != ColumnKind::Reading) {
             kept.append(i);
             written.columns.append(table.columns.at(i));
         }
     }
-    for (const grading::GradedRow &row : table.rows) {
-        grading::GradedRow copy;
+    for (const StudentRow &row : table.rows) {
+        StudentRow copy;
         copy.line = row.line;
         copy.refused = row.refused;
         for (const qsizetype i : kept)
@@ -177,49 +219,4 @@ grading::GradedTable withoutReadings(const grading::GradedTable &table) {
     return written;
 }
 
-grading::ClassTemplate classTemplate(int experiment) {
-    const GradeLayout &layout = gradeLayout(experiment);
-    grading::ClassTemplate sheet;
-    sheet.sheetName = QStringLiteral("实验%1").arg(experiment);
-    sheet.columns.append({QStringLiteral("学号"), grading::TemplateKind::Identifier});
-    const QStringList &headings = headingsOf(experiment);
-    const qsizetype grouped = layout.groupColumns.size();
-    // Later groups are told apart by their number: the first has the
-    // plain headings.
-    for (int group = 1; grouped > 0 && group <= TemplateGroups; ++group) {
-        const QString suffix = group > 1 ? QStringLiteral("（第%1组）").arg(group) : QString();
-        for (qsizetype i = 0; i < grouped; ++i)
-            sheet.columns.append(
-                {headings.at(i) + suffix, templateKind(layout.groupColumns.at(i).kind)});
-    }
-    for (qsizetype i = 0; i < layout.columns.size(); ++i)
-        sheet.columns.append({headings.at(grouped + i), templateKind(layout.columns.at(i).kind)});
-    return sheet;
-}
-
-grading::GradedTable gradedTable(int experiment, const QList<toolkit::CsvRecord> &records,
-                                 const entry::Standards &standards) {
-    using grading::ColumnKind;
-    const GradeLayout &layout = gradeLayout(experiment);
-    grading::GradedTable table;
-    table.columns.append({records.first().cells.first(), ColumnKind::Copied});
-    for (const QString &caption : layout.resultCaptions)
-        table.columns.append({caption, ColumnKind::Result});
-    for (const QString &caption : layout.errorCaptions)
-        table.columns.append({caption, ColumnKind::RelativeError});
-    table.columns.append({ErrorHeading, ColumnKind::Message});
-
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList &cells = records.at(i).cells;
-        const GradedRow graded = gradeRow(experiment, cells.mid(1), standards);
-        grading::GradedRow row;
-        row.line = records.at(i).line;
-        row.refused = !graded.error.isEmpty();
-        row.cells = QStringList{cells.first()} + graded.values + graded.relativeErrors +
-                    QStringList{graded.error};
-        table.rows.append(std::move(row));
-    }
-    return table;
-}
-
-} // namespace app
+} // namespace grading

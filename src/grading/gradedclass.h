@@ -1,37 +1,34 @@
 #pragma once
 
-#include "app/graderow.h"
-
+#include "entry/readings.h"
+#include "experiments/definition.h"
 #include "grading/classtemplate.h"
+#include "grading/csv.h"
 #include "grading/gradedtable.h"
 #include "grading/sheet.h"
-#include "toolkit/csv.h"
 
 #include <functional>
 
-namespace app {
+namespace grading {
 
 // The empty class sheet of an experiment: 学号, then a heading for every
-// reading column, as docs/grading.md names them; experiment 5 with room
-// for three standardisation groups.
-grading::ClassTemplate classTemplate(int experiment);
+// reading column, as docs/grading.md names them; an experiment that
+// standardises in groups with room for three.
+ClassTemplate classTemplate(const experiments::ExperimentDefinition &experiment);
 
 // Every record after the header graded: the header's first cell heading
 // the ids, the results, the relative errors and the messages.
-grading::GradedTable gradedTable(int experiment, const QList<toolkit::CsvRecord> &records,
-                                 const entry::Standards &standards);
+GradedTable gradedTable(const experiments::ExperimentDefinition &experiment,
+                        const QList<CsvRecord> &records, const entry::Standards &standards);
 
-// The headings of an experiment's reading columns as the template writes
-// them: experiment 5 its first group's, then the sample's.
-QStringList readingHeadings(int experiment);
-
-// The experiment whose reading headings a header row holds, all of them;
-// 0 when it holds no experiment's.
+// The experiment whose reading headings (as the template writes them) a
+// header row holds, all of them; 0 when it holds no experiment's.
 int experimentOfHeader(const QStringList &header);
 
 // The columns before an experiment's first reading heading in a header row
 // (学号, 姓名 ...), at least 1.
-int idColumnsOfHeader(int experiment, const QStringList &header);
+int idColumnsOfHeader(const experiments::ExperimentDefinition &experiment,
+                      const QStringList &header);
 
 // How a sheet's rows are read.
 struct SheetGrading {
@@ -52,12 +49,12 @@ QString paddedReading(const QString &text, entry::ReadingKind kind);
 // its message; the others are graded around it. faultyColumn names the
 // refused reading's column. keepGoing, when given, is asked after every
 // thousand rows with the count done; false stops the grading there.
-grading::GradedTable gradedSheet(int experiment, const grading::SheetRow &header,
-                                 const QList<grading::SheetRow> &rows,
-                                 const entry::Standards &standards, const SheetGrading &options,
-                                 const std::function<bool(qsizetype)> &keepGoing = {});
+GradedTable gradedSheet(const experiments::ExperimentDefinition &experiment, const SheetRow &header,
+                        const QList<SheetRow> &rows, const entry::Standards &standards,
+                        const SheetGrading &options,
+                        const std::function<bool(qsizetype)> &keepGoing = {});
 
 // The table without its reading columns: what the grading command writes.
-grading::GradedTable withoutReadings(const grading::GradedTable &table);
+GradedTable withoutReadings(const GradedTable &table);
 
-} // namespace app
+} // namespace grading

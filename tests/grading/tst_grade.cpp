@@ -5,8 +5,8 @@
 
 #include "fixture.h"
 
-#include "app/grade.h"
-#include "toolkit/csv.h"
+#include "grading/csv.h"
+#include "grading/gradecommand.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -34,7 +34,7 @@ Run runCommand(const QStringList &arguments, QByteArray input) {
     QBuffer out(&run.output);
     out.open(QIODevice::WriteOnly);
     QTextStream errors(&run.errors);
-    run.status = app::runGrade(arguments, in, out, errors);
+    run.status = grading::runGrade(arguments, in, out, errors);
     return run;
 }
 
@@ -49,10 +49,10 @@ QStringList standardArguments(const QString &standard1, const QString &standard2
 
 // The header and the one graded row of a run, read back as CSV.
 QList<QStringList> recordsOf(const QByteArray &output) {
-    const auto read = toolkit::readCsv(output);
+    const auto read = grading::readCsv(output);
     QList<QStringList> records;
-    if (const auto *list = std::get_if<QList<toolkit::CsvRecord>>(&read)) {
-        for (const toolkit::CsvRecord &record : *list)
+    if (const auto *list = std::get_if<QList<grading::CsvRecord>>(&read)) {
+        for (const grading::CsvRecord &record : *list)
             records.append(record.cells);
     }
     return records;
@@ -327,7 +327,7 @@ class TestGrade : public QObject {
         QFETCH(QString, error);
 
         const QByteArray csv =
-            toolkit::csvRecord({Header}) + toolkit::csvRecord(QStringList{StudentId} + readings);
+            grading::csvRecord({Header}) + grading::csvRecord(QStringList{StudentId} + readings);
         const Run run =
             runCommand(QStringList{QStringLiteral("--experiment"), QString::number(experiment)} +
                            standardArguments(standard1, standard2),
