@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 using testsupport::FormFixture;
 using testsupport::takeErrorReports;
@@ -337,6 +338,33 @@ class TestAboutBox : public QObject {
             QCOMPARE(about()->ProgramIcon->picture().cacheKey(), pictureBefore);
             pressInAbout(Qt::Key_Return);
         }));
+    }
+
+    // Every showing makes the box's window Qt's focus window for a while; once
+    // it is closed, nothing of that may stay connected to it, or a box opened
+    // many times makes each later focus change inside it slower.
+    void closingLeavesNoFocusLinkBehind_data() {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("enter") << "enter";
+        QTest::newRow("close box") << "close box";
+    }
+
+    void closingLeavesNoFocusLinkBehind() {
+        QFETCH(QString, closedBy);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(chooseAbout([&] {
+                if (closedBy == QLatin1String("enter"))
+                    pressInAbout(Qt::Key_Return);
+                else
+                    about()->close();
+            }));
+            QWindow *window = about()->windowHandle();
+            QVERIFY(window);
+            QVERIFY(QGuiApplication::focusWindow() != window);
+            // disconnect() tells whether a connection was there to undo.
+            QVERIFY(!QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject *)), qApp,
+                                         SLOT(_q_updateFocusObject(QObject *))));
+        }
     }
 
     void pictureHeaderAtCreationPixelsAtFirstPaint() {
