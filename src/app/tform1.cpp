@@ -122,7 +122,7 @@ void TForm1::createDesignControls() {
 }
 
 void TForm1::N8Click() {
-    AboutBox->showModal();
+    theAboutBox(this)->showModal();
 }
 
 void TForm1::N9Click() {

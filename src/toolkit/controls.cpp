@@ -278,8 +278,25 @@ void Memo::render() {
 }
 
 void Memo::setVisible(bool visible) {
+    if (visible && m_fontPending) {
+        m_fontPending = false;
+        document()->setDefaultFont(font());
+    }
     QPlainTextEdit::setVisible(visible);
     visibilityApplied();
+}
+
+void Memo::changeEvent(QEvent *event) {
+    // A font given while the box is hidden reaches its text when the box is
+    // first shown: laying out even the empty text loads the face, which a
+    // window that starts with the box hidden need not pay for at start.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) &&
+        !isVisible()) {
+        m_fontPending = true;
+        QAbstractScrollArea::changeEvent(event);
+        return;
+    }
+    QPlainTextEdit::changeEvent(event);
 }
 
 bool Memo::event(QEvent *event) {

@@ -172,10 +172,12 @@ class Memo : public QPlainTextEdit, public Control {
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void render();
     QStringList m_lines;
+    bool m_fontPending = false;
 };
 
 // A picture, drawn at the top left corner or stretched to the control; a

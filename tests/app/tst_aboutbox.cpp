@@ -8,6 +8,7 @@
 #include "toolkit/jpegpicture.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 
@@ -111,6 +112,43 @@ class TestAboutBox : public QObject {
     void cleanup() {
         m_fixture.reset();
         takeErrorReports();
+    }
+
+    // The program makes the box the first time it is chosen, keeps that one
+    // for every later showing, and lets it go with the window.
+    void madeWhenFirstChosenThenKept() {
+        m_fixture.reset();
+        QVERIFY(!about());
+        {
+            app::TForm1 form;
+            form.show();
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QVERIFY(!about());
+
+            QPointer<app::TAboutBox> first;
+            for (int showing = 0; showing < 2; ++showing) {
+                bool shown = false;
+                QMetaObject::invokeMethod(form.N8, &QAction::trigger, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &form,
+                    [&] {
+                        shown = about() && QApplication::activeModalWidget() == about();
+                        if (about())
+                            about()->done(QDialog::Accepted);
+                    },
+                    Qt::QueuedConnection);
+                QCoreApplication::processEvents();
+                QVERIFY(shown);
+                if (showing == 0)
+                    first = about();
+                QCOMPARE(about(), first.data());
+                QVERIFY(!about()->isVisible());
+            }
+        }
+        QVERIFY(!about());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        m_fixture = std::make_unique<FormFixture>();
     }
 
     void createdHiddenAsAFixedDialog() {

@@ -167,6 +167,19 @@ class TestMainWindow : public QObject {
         QVERIFY(!QFontMetrics(form().ResultBox->font()).inFontUcs4(0x10FFFD));
     }
 
+    // The result box takes its face when it is first shown, not at start:
+    // the report is written in the box's own font all the same.
+    void reportIsWrittenInTheBoxFont() {
+        QVERIFY(!form().ResultBox->isVisible());
+        m_fixture->choose(form().N2);
+        QVERIFY(form().ResultBox->isVisible());
+        QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
+        QCOMPARE(form().ResultBox->font().family(), QStringLiteral("宋体"));
+        m_fixture->click(form().Button3);
+        m_fixture->choose(form().N3);
+        QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
+    }
+
     void exitItemClosesTheWindow() {
         m_fixture->choose(form().N2);
         m_fixture->choose(form().N9);
