@@ -27,6 +27,7 @@ int runProgram(int argc, char *argv[],
     if (beforeWindows)
         beforeWindows(application);
     identifyProgram();
+    loadQtTranslation();
     TForm1 form;
     // The About box is made when it is first shown: nothing of it is seen
     // before, and the window comes up without its cost.
