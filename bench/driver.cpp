@@ -1,8 +1,8 @@
 #include "driver.h"
 
+#include "numbers/numeric.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/numeric.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,7 +102,7 @@ Driver::Driver(int &argc, char **argv) {
     m_application = std::make_unique<toolkit::Application>(argc, argv);
     toolkit::setApplicationTitle(app::ProgramTitle);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    toolkit::setDecimalSeparator(QLatin1Char('.'));
+    numbers::setDecimalSeparator(QLatin1Char('.'));
     toolkit::setMessageSink(
         [](const toolkit::ShownMessage &message) { s_messages.append(message.text); });
     m_form = std::make_unique<app::TForm1>();

@@ -1,5 +1,5 @@
 #include "app/grade.h"
-#include "toolkit/csv.h"
+#include "grading/csv.h"
 
 #include <QBuffer>
 #include <QString>
@@ -53,17 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (status != app::GradeDone)
         fail("unexpected status", outputBytes);
 
-    const auto in = toolkit::readCsv(inputBytes);
-    const auto out = toolkit::readCsv(outputBytes);
-    if (!std::holds_alternative<QList<toolkit::CsvRecord>>(in))
+    const auto in = grading::readCsv(inputBytes);
+    const auto out = grading::readCsv(outputBytes);
+    if (!std::holds_alternative<QList<grading::CsvRecord>>(in))
         fail("status 0 for input that is no CSV", outputBytes);
-    if (!std::holds_alternative<QList<toolkit::CsvRecord>>(out))
+    if (!std::holds_alternative<QList<grading::CsvRecord>>(out))
         fail("output that is no CSV", outputBytes);
-    const auto &inRecords = std::get<QList<toolkit::CsvRecord>>(in);
-    const auto &outRecords = std::get<QList<toolkit::CsvRecord>>(out);
+    const auto &inRecords = std::get<QList<grading::CsvRecord>>(in);
+    const auto &outRecords = std::get<QList<grading::CsvRecord>>(out);
     if (inRecords.size() != outRecords.size())
         fail("a record lost or added", outputBytes);
-    for (const toolkit::CsvRecord &record : outRecords) {
+    for (const grading::CsvRecord &record : outRecords) {
         if (record.cells.size() != outRecords.first().cells.size())
             fail("a record not as wide as the header", outputBytes);
     }

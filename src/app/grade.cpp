@@ -5,9 +5,9 @@
 
 #include "app/graderow.h"
 #include "app/standardcheck.h"
-#include "toolkit/csv.h"
+#include "grading/csv.h"
+#include "numbers/errors.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/errors.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -50,7 +50,7 @@ std::optional<QString> takeStandard(const QString &option, const QString &text, 
     StandardVerdict verdict;
     try {
         verdict = judgeStandard(text);
-    } catch (const toolkit::FloatError &error) {
+    } catch (const numbers::FloatError &error) {
         return option + QStringLiteral(": ") + toolkit::errorReportText(error.message());
     }
     if (verdict.status == StandardVerdict::Refused)
@@ -141,14 +141,14 @@ QString columnText(const ReadingColumn &column) {
 }
 
 // The graded CSV, header first.
-QByteArray gradeRecords(const Options &options, const QList<toolkit::CsvRecord> &records) {
+QByteArray gradeRecords(const Options &options, const QList<grading::CsvRecord> &records) {
     const GradeLayout &layout = gradeLayout(options.experiment);
     QStringList header = {records.first().cells.first()};
     header += layout.resultCaptions;
     header += layout.errorCaptions;
     header.append(ErrorHeading);
 
-    QByteArray output = toolkit::csvRecord(header);
+    QByteArray output = grading::csvRecord(header);
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList &cells = records.at(i).cells;
         const GradedRow graded = gradeRow(options.experiment, cells.mid(1), options.standards);
@@ -156,7 +156,7 @@ QByteArray gradeRecords(const Options &options, const QList<toolkit::CsvRecord> 
         line += graded.values;
         line += graded.relativeErrors;
         line.append(graded.error);
-        output += toolkit::csvRecord(line);
+        output += grading::csvRecord(line);
     }
     return output;
 }
@@ -260,10 +260,10 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
             return fail(QStringLiteral("cannot read %1: %2").arg(options.file, file.errorString()));
     }
 
-    const auto read = toolkit::readCsv(data);
-    if (const auto *error = std::get_if<toolkit::CsvError>(&read))
+    const auto read = grading::readCsv(data);
+    if (const auto *error = std::get_if<grading::CsvError>(&read))
         return fail(error->message());
-    const auto &records = std::get<QList<toolkit::CsvRecord>>(read);
+    const auto &records = std::get<QList<grading::CsvRecord>>(read);
     if (records.isEmpty())
         return fail(QStringLiteral("line 1: no header row"));
 

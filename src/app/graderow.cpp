@@ -7,18 +7,18 @@
 
 #include "app/panel.h"
 
-#include "entry/entrystate.h"
+#include "app/entrystate.h"
+#include "app/readingrules.h"
 #include "entry/readingcheck.h"
-#include "entry/readingrules.h"
 #include "experiments/exp1.h"
 #include "experiments/exp2.h"
 #include "experiments/exp3.h"
 #include "experiments/exp4.h"
 #include "experiments/exp5.h"
 #include "experiments/exp6.h"
+#include "numbers/errors.h"
+#include "numbers/significant.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/errors.h"
-#include "toolkit/significant.h"
 
 #include <array>
 
@@ -38,7 +38,7 @@ constexpr int GroupFieldCount = 3;
 // row bound to it, which says where its reading and flags go.
 struct Field {
     ReadingColumn column;
-    const entry::RuleRow *row;
+    const app::RuleRow *row;
 };
 
 // The panel's fields in its order, each with the row of the rule table that
@@ -46,7 +46,7 @@ struct Field {
 QList<Field> makeFields(int experiment) {
     QList<Field> fields;
     for (const PanelField &field : panelDescription(experiment).fields) {
-        const entry::RuleRow &row = entry::ruleRow(field.row);
+        const app::RuleRow &row = app::ruleRow(field.row);
         fields.append({{field.groupCaption, field.label, row.kind}, &row});
     }
     return fields;
@@ -114,15 +114,14 @@ struct Stop {
 // A reading typed into its field: judged by the field's rules, its value and
 // completion flag stored, and the pair flag raised when its partner is
 // complete too. A refusal names the field.
-std::optional<Stop> enterReading(entry::EntryState &state, const Field &field,
-                                 const QString &text) {
-    const entry::RuleRow &row = *field.row;
+std::optional<Stop> enterReading(app::EntryState &state, const Field &field, const QString &text) {
+    const app::RuleRow &row = *field.row;
     const QString where = u'(' + field.column.label + u')';
     state.*row.complete = false;
     entry::ReadingVerdict verdict;
     try {
         verdict = entry::judgeReading(text, row.kind);
-    } catch (const toolkit::FloatError &error) {
+    } catch (const numbers::FloatError &error) {
         return Stop{toolkit::errorReportText(error.message()) + where};
     }
     switch (verdict.status) {
@@ -140,7 +139,7 @@ std::optional<Stop> enterReading(entry::EntryState &state, const Field &field,
     return std::nullopt;
 }
 
-std::optional<Stop> enterReadings(entry::EntryState &state, const QList<Field> &fields,
+std::optional<Stop> enterReadings(app::EntryState &state, const QList<Field> &fields,
                                   const QStringList &texts) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (std::optional<Stop> stop = enterReading(state, fields.at(i), texts.at(i)))
@@ -157,7 +156,7 @@ template <typename T> std::optional<Stop> refusalOf(const Outcome<T> &outcome) {
 
 // Experiment 5 as a student goes through it: each group entered and added
 // with 下一组, the last with 完 成, then the sample entered and computed.
-Outcome<Results> computeExperiment5(entry::EntryState &state, const QList<Field> &fields,
+Outcome<Results> computeExperiment5(app::EntryState &state, const QList<Field> &fields,
                                     const QStringList &readings, const entry::Standards &standards,
                                     std::optional<Stop> &stop) {
     const QList<Field> groupFields = fields.mid(0, GroupFieldCount);
@@ -184,7 +183,7 @@ Outcome<Results> computeExperiment5(entry::EntryState &state, const QList<Field>
     return experiments::computeExp5(state, standardisation, standards);
 }
 
-Outcome<Results> compute(int experiment, const entry::EntryState &state,
+Outcome<Results> compute(int experiment, const app::EntryState &state,
                          const entry::Standards &standards) {
     switch (experiment) {
     case 1:
@@ -244,7 +243,7 @@ GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Sta
     const GradeLayout &layout = gradeLayout(experiment);
     const QList<Field> &fields = panelFields(experiment);
     // Every row is a new student: readings and flags start from nothing.
-    entry::EntryState state;
+    app::EntryState state;
     try {
         std::optional<Stop> stop;
         Outcome<Results> outcome = Refusal{};
@@ -260,7 +259,7 @@ GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Sta
         const Results &results = std::get<Results>(outcome);
         GradedRow row;
         for (const experiments::ReportEntry &entry : results.entries)
-            row.values.append(toolkit::FormatSignificant(entry.value, entry.digits));
+            row.values.append(numbers::FormatSignificant(entry.value, entry.digits));
         for (const experiments::ErrorFigure &figure : results.errors)
             row.relativeErrors.append(
                 experiments::relativeErrorFigure(figure.result, figure.standard));
@@ -268,7 +267,7 @@ GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Sta
         if (results.errors.isEmpty())
             row.relativeErrors = QStringList(layout.errorCaptions.size(), QString());
         return row;
-    } catch (const toolkit::FloatError &error) {
+    } catch (const numbers::FloatError &error) {
         // What the general error report would have shown.
         return refused(layout, toolkit::errorReportText(error.message()));
     }

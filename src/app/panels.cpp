@@ -1,7 +1,7 @@
 #include "app/tform1.h"
 
+#include "app/readingrules.h"
 #include "entry/readingcheck.h"
-#include "entry/readingrules.h"
 
 namespace app {
 
@@ -21,7 +21,7 @@ constexpr int WindowButtonFontHeight = 12;
 void nameReadingField(toolkit::Label &label, toolkit::Edit &edit, const QString &group, int row) {
     label.setBuddy(&edit);
     edit.setAccessibleName(group + QLatin1Char(' ') + label.caption());
-    edit.setAccessibleDescription(entry::readingDescription(entry::ruleRow(row).kind));
+    edit.setAccessibleDescription(entry::readingDescription(app::ruleRow(row).kind));
 }
 
 // The fields every panel has, which ClearForNextStudent empties.
@@ -181,7 +181,7 @@ toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent
         edit->setFocus();
     edit->setFontCharset(toolkit::DefaultCharset);
     edit->setFontHeight(EditFontHeight);
-    entry::bindRule(*this, *this, row);
+    app::bindRule(*this, *this, row);
     for (int number = 1; number <= 6; ++number) {
         if (entryEdit(number) == edit)
             BoundRow[number] = row;
@@ -231,7 +231,7 @@ void TForm1::computeSample(
 void TForm1::startNextSample(const PanelDescription &panel) {
     for (const int field : panel.nextSample) {
         entryEdit(field)->setText(QString());
-        const entry::RuleRow &row = entry::ruleRow(BoundRow[field]);
+        const app::RuleRow &row = app::ruleRow(BoundRow[field]);
         this->*row.complete = false;
         if (row.pairComplete)
             this->*row.pairComplete = false;

@@ -1,15 +1,15 @@
 #include "app/standardcheck.h"
 
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
 
 namespace app {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // No result of these experiments can be smaller; zero and negative values
 // are refused with the small ones.
@@ -22,11 +22,11 @@ StandardVerdict convertStandard(const QString &text) {
         return {};
     Extended converted;
     try {
-        converted = toolkit::StrToFloat(text);
-    } catch (const toolkit::ConvertError &) {
+        converted = numbers::StrToFloat(text);
+    } catch (const numbers::ConvertError &) {
         return {StandardVerdict::Refused, 0, QStringLiteral("输入错误！")};
     }
-    return {StandardVerdict::Set, toolkit::storeDouble(converted), QString()};
+    return {StandardVerdict::Set, numbers::storeDouble(converted), QString()};
 }
 
 std::optional<QString> refuseSmallStandard(double value) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/entrystate.h"
 #include "app/panel.h"
-#include "entry/entrystate.h"
 #include "experiments/exp5.h"
 #include "experiments/outcome.h"
 #include "toolkit/controls.h"
@@ -18,7 +18,7 @@ inline const QString ProgramTitle = QStringLiteral("滴衡");
 // The main window. It holds the menu, the design-time controls, the shared
 // steps of every panel and the result report; each experiment's handlers
 // live in that experiment's own unit.
-class TForm1 : public toolkit::Form, public entry::EntryState {
+class TForm1 : public toolkit::Form, public app::EntryState {
     Q_OBJECT
   public:
     explicit TForm1(QWidget *parent = nullptr);

@@ -5,14 +5,14 @@
 #include "experiments/exp1.h"
 
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar mass of sodium carbonate, 105.99 g/mol, times the 0.2500 L flask.
 const Extended CarbonateMolesDivisor = 26.4975_ext;
@@ -40,11 +40,11 @@ Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s
         return Refusal{CarbonateWeighingMessage, 1, {}};
 
     const double c1 =
-        toolkit::storeDouble(toolkit::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
-    const double c2 = toolkit::storeDouble(
-        toolkit::divide(Extended(c1) * AliquotVolume * ProtonsPerCarbonate, Extended(r.VolumeA)));
+        numbers::storeDouble(numbers::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
+    const double c2 = numbers::storeDouble(
+        numbers::divide(Extended(c1) * AliquotVolume * ProtonsPerCarbonate, Extended(r.VolumeA)));
     const double c3 =
-        toolkit::storeDouble(toolkit::divide(Extended(c2) * Extended(r.VolumeB), AliquotVolume));
+        numbers::storeDouble(numbers::divide(Extended(c2) * Extended(r.VolumeB), AliquotVolume));
 
     return Results{{{CarbonateCaption, c1, 5}, {AcidCaption, c2, 4}, {HydroxideCaption, c3, 4}},
                    resultError(c3, s)};

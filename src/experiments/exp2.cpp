@@ -6,14 +6,14 @@
 #include "experiments/exp2.h"
 
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar mass of calcium carbonate, 100.09 g/mol, times the 0.250 L flask.
 const Extended CarbonateMolesDivisor = 25.0225_ext;
@@ -48,12 +48,12 @@ Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s
         return Refusal{MassMessage, 1, {}};
 
     const double carbonate =
-        toolkit::storeDouble(toolkit::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
-    const double edta = toolkit::storeDouble(
-        toolkit::divide(Extended(carbonate) * AliquotVolume, Extended(r.VolumeA)));
-    const double total = toolkit::storeDouble(Extended(edta) * Extended(r.VolumeC));
-    const double calcium = toolkit::storeDouble(
-        toolkit::divide(Extended(edta) * Extended(r.VolumeD) * CalciumMolarMass, AliquotVolume));
+        numbers::storeDouble(numbers::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
+    const double edta = numbers::storeDouble(
+        numbers::divide(Extended(carbonate) * AliquotVolume, Extended(r.VolumeA)));
+    const double total = numbers::storeDouble(Extended(edta) * Extended(r.VolumeC));
+    const double calcium = numbers::storeDouble(
+        numbers::divide(Extended(edta) * Extended(r.VolumeD) * CalciumMolarMass, AliquotVolume));
 
     Results results{{{CarbonateCaption, carbonate, 4},
                      {EdtaCaption, edta, 4},

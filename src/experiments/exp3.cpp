@@ -6,14 +6,14 @@
 #include "experiments/exp3.h"
 
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar mass of lead nitrate, 331.21 g/mol, times the 0.250 L flask.
 const Extended LeadNitrateMolesDivisor = 82.8025_ext;
@@ -44,10 +44,10 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
 
     const Extended leadNitrateMass = weighed(r.MassA, r.MassB);
     const double cLeadNitrate =
-        toolkit::storeDouble(toolkit::divide(leadNitrateMass, LeadNitrateMolesDivisor));
-    const double cEdta = toolkit::storeDouble(
-        toolkit::divide(Extended(cLeadNitrate) * Extended(r.VolumeA), StandardisedEdtaVolume));
-    const double aluminiumMass = toolkit::storeDouble(
+        numbers::storeDouble(numbers::divide(leadNitrateMass, LeadNitrateMolesDivisor));
+    const double cEdta = numbers::storeDouble(
+        numbers::divide(Extended(cLeadNitrate) * Extended(r.VolumeA), StandardisedEdtaVolume));
+    const double aluminiumMass = numbers::storeDouble(
         (Extended(cEdta) * AddedEdtaVolume - Extended(cLeadNitrate) * Extended(r.VolumeB)) *
         MolesPerMillimole * AluminiumMolarMass);
 
@@ -62,7 +62,7 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
     if (sampleMass < 0)
         return Refusal{AlumWeighingMessage, 4, {}};
     const double aluminium =
-        toolkit::storeDouble(toolkit::divide(Extended(aluminiumMass), sampleMass) * Percent);
+        numbers::storeDouble(numbers::divide(Extended(aluminiumMass), sampleMass) * Percent);
     // c(EDTA) × 50 is c(Pb(NO3)2) × 2 × VolumeA, so the EDTA left over for the
     // aluminium is there only while VolumeB stays below twice VolumeA. The
     // sign is taken from the volumes: where they cancel, the two rounded

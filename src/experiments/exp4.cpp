@@ -5,14 +5,14 @@
 #include "experiments/exp4.h"
 
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar mass of potassium dichromate, 294.18 g/mol, times the 0.250 L flask.
 const Extended DichromateMolesDivisor = 73.545_ext;
@@ -36,9 +36,9 @@ Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s
         return *refusal;
 
     const Extended dichromateMass = weighed(r.MassA, r.MassB);
-    const double c = toolkit::storeDouble(toolkit::divide(dichromateMass, DichromateMolesDivisor));
+    const double c = numbers::storeDouble(numbers::divide(dichromateMass, DichromateMolesDivisor));
     const double ironMass =
-        toolkit::storeDouble(IronPerDichromate * Extended(c) * Extended(r.VolumeB) *
+        numbers::storeDouble(IronPerDichromate * Extended(c) * Extended(r.VolumeB) *
                              LitresPerMillilitre * IronMolarMass);
 
     const Extended sampleMass = weighed(r.MassC, r.MassD);
@@ -53,7 +53,7 @@ Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s
         return Refusal{OreWeighingMessage, 4, {}};
 
     const double iron =
-        toolkit::storeDouble(toolkit::divide(Extended(ironMass), sampleMass) * Percent);
+        numbers::storeDouble(numbers::divide(Extended(ironMass), sampleMass) * Percent);
 
     return Results{{{DichromateCaption, c, 4}, {IronCaption, iron, 4, 2}}, resultError(iron, s)};
 }

@@ -5,14 +5,14 @@
 #include "experiments/exp6.h"
 
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar masses in g/mol: nickel dimethylglyoximate and nickel.
 const Extended NickelDimethylglyoximateMolarMass = 288.92_ext;
@@ -34,8 +34,8 @@ Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s
 
     // The precipitate: the crucible with it less the empty crucible.
     const Extended precipitate = Extended(r.MassD) - Extended(r.MassC);
-    const double nickel = toolkit::storeDouble(
-        toolkit::divide(precipitate, NickelDimethylglyoximateMolarMass) * NickelMolarMass);
+    const double nickel = numbers::storeDouble(
+        numbers::divide(precipitate, NickelDimethylglyoximateMolarMass) * NickelMolarMass);
 
     const Extended steel = weighed(r.MassA, r.MassB);
     if (steel == 0)
@@ -47,7 +47,7 @@ Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s
     if (!(precipitate > 0))
         return Refusal{CrucibleWeighingMessage, 4, {}};
 
-    const double w = toolkit::storeDouble(toolkit::divide(Extended(nickel), steel) * Percent);
+    const double w = numbers::storeDouble(numbers::divide(Extended(nickel), steel) * Percent);
 
     return Results{{{NickelCaption, w, 4, 3}}, resultError(w, s)};
 }

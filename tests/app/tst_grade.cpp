@@ -6,7 +6,7 @@
 #include "fixture.h"
 
 #include "app/grade.h"
-#include "toolkit/csv.h"
+#include "grading/csv.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -49,10 +49,10 @@ QStringList standardArguments(const QString &standard1, const QString &standard2
 
 // The header and the one graded row of a run, read back as CSV.
 QList<QStringList> recordsOf(const QByteArray &output) {
-    const auto read = toolkit::readCsv(output);
+    const auto read = grading::readCsv(output);
     QList<QStringList> records;
-    if (const auto *list = std::get_if<QList<toolkit::CsvRecord>>(&read)) {
-        for (const toolkit::CsvRecord &record : *list)
+    if (const auto *list = std::get_if<QList<grading::CsvRecord>>(&read)) {
+        for (const grading::CsvRecord &record : *list)
             records.append(record.cells);
     }
     return records;
@@ -327,7 +327,7 @@ class TestGrade : public QObject {
         QFETCH(QString, error);
 
         const QByteArray csv =
-            toolkit::csvRecord({Header}) + toolkit::csvRecord(QStringList{StudentId} + readings);
+            grading::csvRecord({Header}) + grading::csvRecord(QStringList{StudentId} + readings);
         const Run run =
             runCommand(QStringList{QStringLiteral("--experiment"), QString::number(experiment)} +
                            standardArguments(standard1, standard2),

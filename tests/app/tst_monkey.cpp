@@ -5,11 +5,11 @@
 
 #include "fixture.h"
 
+#include "app/readingrules.h"
 #include "entry/decimals.h"
-#include "entry/readingrules.h"
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -268,7 +268,7 @@ class TestMonkey : public QObject {
         for (int slot = 0; slot < 6; ++slot) {
             if (experiment->rows[slot] == 0)
                 continue;
-            if (QString why = brokenField(entry::ruleRow(experiment->rows[slot])); !why.isEmpty())
+            if (QString why = brokenField(app::ruleRow(experiment->rows[slot])); !why.isEmpty())
                 return why;
         }
         return {};
@@ -303,7 +303,7 @@ class TestMonkey : public QObject {
 
     // A completion flag agrees with its field: set exactly while the field
     // shows a complete reading that was accepted.
-    QString brokenField(const entry::RuleRow &row) {
+    QString brokenField(const app::RuleRow &row) {
         const toolkit::Edit *edit = form().*(row.edit);
         if (!edit)
             return QStringLiteral("a field of the panel is missing");
@@ -315,14 +315,14 @@ class TestMonkey : public QObject {
         double value = 0;
         if (complete) {
             try {
-                value = toolkit::storeDouble(toolkit::StrToFloat(text));
-            } catch (const toolkit::Error &) {
+                value = numbers::storeDouble(numbers::StrToFloat(text));
+            } catch (const numbers::Error &) {
                 complete = false;
             }
         }
-        using namespace toolkit::literals;
-        const toolkit::Extended threshold = mass ? 0.0001_ext : 0.01_ext;
-        complete = complete && toolkit::Extended(value) >= threshold;
+        using namespace numbers::literals;
+        const numbers::Extended threshold = mass ? 0.0001_ext : 0.01_ext;
+        complete = complete && numbers::Extended(value) >= threshold;
         if (flag && !(complete && value == form().*(row.reading)))
             return QStringLiteral("%1 is complete but shows '%2'").arg(edit->objectName(), text);
         if (!flag && complete && edit->isEnabled())

@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
+#include "app/readingrules.h"
 #include "entry/decimals.h"
-#include "entry/readingrules.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,9 +23,9 @@ class TestReadingFields : public QObject {
     app::TForm1 &form() { return m_fixture->form(); }
 
     // The rule row bound to field 1 to 4 of this panel.
-    static const entry::RuleRow &rowOf(int field) {
+    static const app::RuleRow &rowOf(int field) {
         static const int rows[] = {1, 2, 4, 6};
-        return entry::ruleRow(rows[field - 1]);
+        return app::ruleRow(rows[field - 1]);
     }
     toolkit::Edit *edit(int field) { return form().*(rowOf(field).edit); }
     double reading(int field) { return form().*(rowOf(field).reading); }
@@ -59,7 +59,7 @@ class TestReadingFields : public QObject {
 
     void cleanup() {
         m_fixture.reset();
-        toolkit::setDecimalSeparator(QLatin1Char('.'));
+        numbers::setDecimalSeparator(QLatin1Char('.'));
     }
 
     void hasDecimalsCountsAfterTheFirstPoint_data() {
@@ -275,7 +275,7 @@ class TestReadingFields : public QObject {
     }
 
     void commaSeparatorUser() {
-        toolkit::setDecimalSeparator(QLatin1Char(','));
+        numbers::setDecimalSeparator(QLatin1Char(','));
         m_fixture->type(QStringLiteral("1,2345"));
         QCOMPARE(form().MassA, 1.2345);
         QVERIFY(!form().MassAOk);

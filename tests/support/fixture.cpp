@@ -1,7 +1,7 @@
 #include "fixture.h"
 
+#include "numbers/numeric.h"
 #include "toolkit/application.h"
-#include "toolkit/numeric.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -182,7 +182,7 @@ int runSuite(QObject &suite, int argc, char **argv) {
     toolkit::Application application(argc, argv);
     toolkit::setApplicationTitle(app::ProgramTitle);
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    toolkit::setDecimalSeparator(QLatin1Char('.'));
+    numbers::setDecimalSeparator(QLatin1Char('.'));
     toolkit::setMessageSink(
         [](const toolkit::ShownMessage &message) { captured().append(message); });
     return QTest::qExec(&suite, argc, argv);

@@ -2,12 +2,12 @@
 // writes is read back cell for cell, what is no CSV is refused with its
 // line, and what is written opens in a spreadsheet as the same texts.
 
-#include "toolkit/csv.h"
+#include "grading/csv.h"
 
 #include <QTest>
 
-using toolkit::CsvError;
-using toolkit::CsvRecord;
+using grading::CsvError;
+using grading::CsvRecord;
 
 namespace {
 
@@ -58,7 +58,7 @@ class TestCsv : public QObject {
     void readsRecords() {
         QFETCH(QByteArray, input);
         QFETCH(QString, records);
-        const auto result = toolkit::readCsv(input);
+        const auto result = grading::readCsv(input);
         if (const auto *error = std::get_if<CsvError>(&result))
             QFAIL(qPrintable(error->message()));
         QCOMPARE(describe(std::get<QList<CsvRecord>>(result)), records);
@@ -99,7 +99,7 @@ class TestCsv : public QObject {
     void refusesWhatIsNoCsv() {
         QFETCH(QByteArray, input);
         QFETCH(QString, message);
-        const auto result = toolkit::readCsv(input);
+        const auto result = grading::readCsv(input);
         const auto *error = std::get_if<CsvError>(&result);
         if (!error)
             QFAIL(qPrintable(QStringLiteral("read as ") +
@@ -149,18 +149,18 @@ class TestCsv : public QObject {
     void writesCells() {
         QFETCH(QString, text);
         QFETCH(QString, cell);
-        QCOMPARE(toolkit::csvCell(text), cell);
+        QCOMPARE(grading::csvCell(text), cell);
     }
 
     void writesRecordWithCrlf() {
-        QCOMPARE(toolkit::csvRecord({QStringLiteral("学号"), QStringLiteral("a,b"), QString()}),
+        QCOMPARE(grading::csvRecord({QStringLiteral("学号"), QStringLiteral("a,b"), QString()}),
                  QStringLiteral("学号,\"a,b\",\r\n").toUtf8());
     }
 
     void readsBackWhatItWrites() {
         const QStringList cells = {QStringLiteral("张三"), QStringLiteral("a,\"b\"\r\nc"),
                                    QString(), QStringLiteral(" x ")};
-        const auto result = toolkit::readCsv(toolkit::csvRecord(cells));
+        const auto result = grading::readCsv(grading::csvRecord(cells));
         const auto &records = std::get<QList<CsvRecord>>(result);
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.first().cells, cells);

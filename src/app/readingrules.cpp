@@ -1,12 +1,14 @@
-#include "entry/readingrules.h"
+#include "app/readingrules.h"
 
 #include "entry/readingcheck.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
 
-namespace entry {
+namespace app {
 
 namespace {
+
+using namespace entry;
 
 using S = EntryState;
 
@@ -126,4 +128,4 @@ void bindRule(toolkit::Form &form, EntryState &state, int number) {
     edit->onExit = [&state, &row] { leaveRule(state, row); };
 }
 
-} // namespace entry
+} // namespace app

@@ -1,9 +1,9 @@
-#include "entry/entrystate.h"
+#include "app/entrystate.h"
 
-namespace entry {
+namespace app {
 
 void EntryState::ResetEntryFlags() {
-    Readings::ResetEntryFlags();
+    entry::Readings::ResetEntryFlags();
     StandardizationDone = false;
 }
 
@@ -55,4 +55,4 @@ QString EntryState::slotName(const QObject *control) const {
     return {};
 }
 
-} // namespace entry
+} // namespace app

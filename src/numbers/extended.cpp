@@ -1,6 +1,6 @@
-#include "toolkit/extended.h"
+#include "numbers/extended.h"
 
-#include "toolkit/errors.h"
+#include "numbers/errors.h"
 
 #include <mpfr.h>
 
@@ -15,7 +15,7 @@
 // operation instead judges its operands and its result; these functions stay
 // out of line so that the judgement always runs on the values actually met.
 
-namespace toolkit {
+namespace numbers {
 
 namespace {
 
@@ -437,4 +437,4 @@ Extended operator""_ext(const char *literal) {
 
 } // namespace literals
 
-} // namespace toolkit
+} // namespace numbers

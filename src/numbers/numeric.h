@@ -1,11 +1,11 @@
 #pragma once
 
-#include "toolkit/extended.h"
+#include "numbers/extended.h"
 
 #include <QChar>
 #include <QString>
 
-namespace toolkit {
+namespace numbers {
 
 // The decimal separator of the user's number-format settings, read from the
 // system locale at first use. setDecimalSeparator() replaces it (settings
@@ -24,4 +24,4 @@ Extended StrToFloat(const QString &text);
 // the integer digits exceed the precision.
 QString FloatToStrF(Extended value, int precision, int digits);
 
-} // namespace toolkit
+} // namespace numbers

@@ -8,7 +8,7 @@
 
 #include <variant>
 
-namespace toolkit {
+namespace grading {
 
 // One record of a CSV text: its cells, and the line it starts on (1-based),
 // so that a message about it can name the line.
@@ -45,4 +45,4 @@ QString csvCell(const QString &text);
 // ended by CRLF, in UTF-8.
 QByteArray csvRecord(const QStringList &cells);
 
-} // namespace toolkit
+} // namespace grading

@@ -5,12 +5,12 @@
 
 #include <QPointer>
 
-namespace entry {
+namespace app {
 
 // The readings, their flags, the standard values and the entry slots: the
 // state every panel and the standard-values screen share for as long as the
 // program runs. The computations read its readings and standards as they are.
-struct EntryState : Readings, Standards {
+struct EntryState : entry::Readings, entry::Standards {
     // The compute button currently means next sample.
     bool NextSampleMode = false;
     // The grouped standardisation has been finished.
@@ -41,4 +41,4 @@ struct EntryState : Readings, Standards {
     void ResetEntryFlags();
 };
 
-} // namespace entry
+} // namespace app

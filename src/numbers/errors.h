@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace toolkit {
+namespace numbers {
 
 // Base of every error the program raises itself. The message is the text the
 // general error report shows.
@@ -47,4 +47,4 @@ class InvalidOpError : public FloatError {
     InvalidOpError() : FloatError(QStringLiteral("Invalid floating point operation")) {}
 };
 
-} // namespace toolkit
+} // namespace numbers

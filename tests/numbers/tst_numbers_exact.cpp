@@ -1,9 +1,9 @@
 #include "entry/decimals.h"
 #include "exact_reference.h"
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
-#include "toolkit/significant.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
+#include "numbers/significant.h"
 
 #include <QTest>
 
@@ -362,7 +362,7 @@ QString describeOutcome(const std::optional<long double> &value) {
 template <typename Formatting> QString textOrError(Formatting formatting) {
     try {
         return formatting();
-    } catch (const toolkit::Error &error) {
+    } catch (const numbers::Error &error) {
         return QStringLiteral("raised \"%1\"").arg(error.message());
     }
 }
@@ -389,7 +389,7 @@ class TestNumbersExact : public QObject {
 };
 
 void TestNumbersExact::cleanup() {
-    toolkit::setDecimalSeparator(u'.');
+    numbers::setDecimalSeparator(u'.');
 }
 
 void TestNumbersExact::conversionMatchesExactReference() {
@@ -413,13 +413,13 @@ void TestNumbersExact::conversionMatchesExactReference() {
             break;
         }
 
-        toolkit::setDecimalSeparator(separator);
+        numbers::setDecimalSeparator(separator);
         std::optional<long double> actual;
         QString otherError;
         try {
-            actual = toolkit::toLongDouble(toolkit::StrToFloat(text));
-        } catch (const toolkit::ConvertError &) {
-        } catch (const toolkit::Error &error) {
+            actual = numbers::toLongDouble(numbers::StrToFloat(text));
+        } catch (const numbers::ConvertError &) {
+        } catch (const numbers::Error &error) {
             otherError = QStringLiteral("raised \"%1\"").arg(error.message());
         }
         const std::optional<long double> expected = reference::readNumber(text, separator);
@@ -439,16 +439,16 @@ void TestNumbersExact::fixedPointMatchesExactReference() {
     for (int i = 0; i < fixedPointValues; ++i) {
         // Where long double is wider than extended, a drawn value is first
         // rounded to extended: the reference reads the value it is given.
-        toolkit::Extended extended = toolkit::fromLongDouble(randomExtended(random));
+        numbers::Extended extended = numbers::fromLongDouble(randomExtended(random));
         if (chance(random, 0.5))
             extended = -extended;
-        const long double value = toolkit::toLongDouble(extended);
+        const long double value = numbers::toLongDouble(extended);
         const QChar separator = separatorFor(random);
-        toolkit::setDecimalSeparator(separator);
+        numbers::setDecimalSeparator(separator);
         for (int precision = 2; precision <= 18; ++precision) {
             for (int decimals = -1; decimals <= 18; ++decimals) {
                 const QString actual = textOrError(
-                    [&] { return toolkit::FloatToStrF(extended, precision, decimals); });
+                    [&] { return numbers::FloatToStrF(extended, precision, decimals); });
                 const QString expected =
                     reference::fixedText(value, precision, decimals, separator);
                 if (actual != expected)
@@ -465,7 +465,7 @@ void TestNumbersExact::fixedPointMatchesExactReference() {
         const int precision = uniform(random, -5, 30);
         const int decimals = uniform(random, -30, 30);
         const QString actual =
-            textOrError([&] { return toolkit::FloatToStrF(extended, precision, decimals); });
+            textOrError([&] { return numbers::FloatToStrF(extended, precision, decimals); });
         const QString expected = reference::fixedText(value, precision, decimals, separator);
         if (actual != expected)
             disagreements.add(QStringLiteral("FloatToStrF(%1, %2, %3), separator '%4': "
@@ -486,10 +486,10 @@ void TestNumbersExact::significantDigitsMatchExactReference() {
     for (int i = 0; i < significantValues; ++i) {
         const double value = significantValue(random, i);
         const QChar separator = separatorFor(random);
-        toolkit::setDecimalSeparator(separator);
+        numbers::setDecimalSeparator(separator);
         for (int digits = 3; digits <= 5; ++digits) {
             const QString actual =
-                textOrError([&] { return toolkit::FormatSignificant(value, digits); });
+                textOrError([&] { return numbers::FormatSignificant(value, digits); });
             const QString expected = reference::significantText(value, digits, separator);
             if (actual != expected)
                 disagreements.add(
@@ -531,9 +531,9 @@ namespace {
 // What FormatSignificant makes of a stored logarithm b: the side of zero and
 // the rounded b ± 0.5 that give its precision and decimals.
 std::pair<bool, std::int64_t> digitsDecision(double b) {
-    const toolkit::Extended half(0.5);
-    return b > 0 ? std::pair(true, toolkit::roundHalfEven(toolkit::Extended(b) + half))
-                 : std::pair(false, toolkit::roundHalfEven(toolkit::Extended(b) - half));
+    const numbers::Extended half(0.5);
+    return b > 0 ? std::pair(true, numbers::roundHalfEven(numbers::Extended(b) + half))
+                 : std::pair(false, numbers::roundHalfEven(numbers::Extended(b) - half));
 }
 
 } // namespace
@@ -552,7 +552,7 @@ void TestNumbersExact::logarithmKeepsX87Digits() {
         const double value = significantValue(random, i);
         separatorFor(random);
         const double platform = static_cast<double>(log10l(static_cast<long double>(value)));
-        const double correct = toolkit::storeDouble(toolkit::log10x(value));
+        const double correct = numbers::storeDouble(numbers::log10x(value));
         if (platform != correct)
             ++differentLogarithms;
         if (digitsDecision(platform) != digitsDecision(correct)) {

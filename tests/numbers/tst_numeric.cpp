@@ -1,7 +1,7 @@
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
-#include "toolkit/significant.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
+#include "numbers/significant.h"
 
 #include <QLocale>
 #include <QTest>
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <limits>
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 namespace {
 
@@ -24,7 +24,7 @@ const QString invalidOperation = QStringLiteral("Invalid floating point operatio
 template <typename Action> QString floatErrorOf(Action action) {
     try {
         action();
-    } catch (const toolkit::FloatError &error) {
+    } catch (const numbers::FloatError &error) {
         return error.message();
     }
     return {};
@@ -88,11 +88,11 @@ class TestNumeric : public QObject {
 };
 
 void TestNumeric::initTestCase() {
-    m_systemSeparator = toolkit::decimalSeparator();
+    m_systemSeparator = numbers::decimalSeparator();
 }
 
 void TestNumeric::cleanup() {
-    toolkit::setDecimalSeparator(m_systemSeparator);
+    numbers::setDecimalSeparator(m_systemSeparator);
 }
 
 void TestNumeric::startsWithSystemSeparator() {
@@ -150,9 +150,9 @@ void TestNumeric::convertsReadingGrammar() {
     QFETCH(QString, text);
     QFETCH(Extended, expected);
 
-    toolkit::setDecimalSeparator(separator);
-    const Extended value = toolkit::StrToFloat(text);
-    QVERIFY2(same(value, expected), qPrintable(toolkit::FloatToStrF(value, 18, 18)));
+    numbers::setDecimalSeparator(separator);
+    const Extended value = numbers::StrToFloat(text);
+    QVERIFY2(same(value, expected), qPrintable(numbers::FloatToStrF(value, 18, 18)));
 }
 
 void TestNumeric::refusesTextOutsideGrammar_data() {
@@ -192,23 +192,23 @@ void TestNumeric::refusesTextOutsideGrammar() {
     QFETCH(QChar, separator);
     QFETCH(QString, text);
 
-    toolkit::setDecimalSeparator(separator);
+    numbers::setDecimalSeparator(separator);
     try {
-        toolkit::StrToFloat(text);
+        numbers::StrToFloat(text);
         QFAIL("converted");
-    } catch (const toolkit::ConvertError &error) {
+    } catch (const numbers::ConvertError &error) {
         QCOMPARE(error.message(), "'" + text + "' is not a valid floating point value");
     }
 }
 
 void TestNumeric::overflowIsConversionErrorNotFloatError() {
-    toolkit::setDecimalSeparator(u'.');
+    numbers::setDecimalSeparator(u'.');
     try {
-        toolkit::StrToFloat(QStringLiteral("1e5000"));
+        numbers::StrToFloat(QStringLiteral("1e5000"));
         QFAIL("converted");
-    } catch (const toolkit::FloatError &) {
+    } catch (const numbers::FloatError &) {
         QFAIL("a reading beyond the range must be a conversion error");
-    } catch (const toolkit::ConvertError &) {
+    } catch (const numbers::ConvertError &) {
     }
 }
 
@@ -268,8 +268,8 @@ void TestNumeric::formatsFixedPoint() {
     QFETCH(QChar, separator);
     QFETCH(QString, expected);
 
-    toolkit::setDecimalSeparator(separator);
-    QCOMPARE(toolkit::FloatToStrF(value, precision, digits), expected);
+    numbers::setDecimalSeparator(separator);
+    QCOMPARE(numbers::FloatToStrF(value, precision, digits), expected);
 }
 
 void TestNumeric::formatsRelativeError_data() {
@@ -289,9 +289,9 @@ void TestNumeric::formatsRelativeError() {
     QFETCH(double, standard);
     QFETCH(QString, expected);
 
-    toolkit::setDecimalSeparator(u'.');
-    const Extended perThousand = (toolkit::divide(result, standard) - 1) * 1000;
-    QCOMPARE(toolkit::FloatToStrF(perThousand, 3, 2), expected);
+    numbers::setDecimalSeparator(u'.');
+    const Extended perThousand = (numbers::divide(result, standard) - 1) * 1000;
+    QCOMPARE(numbers::FloatToStrF(perThousand, 3, 2), expected);
 }
 
 void TestNumeric::formatsSignificantDigits_data() {
@@ -329,8 +329,8 @@ void TestNumeric::formatsSignificantDigits() {
     QFETCH(QChar, separator);
     QFETCH(QString, expected);
 
-    toolkit::setDecimalSeparator(separator);
-    QCOMPARE(toolkit::FormatSignificant(value, n), expected);
+    numbers::setDecimalSeparator(separator);
+    QCOMPARE(numbers::FormatSignificant(value, n), expected);
 }
 
 void TestNumeric::significantDigitsRefuseNonPositive_data() {
@@ -345,7 +345,7 @@ void TestNumeric::significantDigitsRefuseNonPositive() {
     QFETCH(double, value);
     QFETCH(QString, message);
 
-    QCOMPARE(floatErrorOf([&] { toolkit::FormatSignificant(value, 4); }), message);
+    QCOMPARE(floatErrorOf([&] { numbers::FormatSignificant(value, 4); }), message);
 }
 
 void TestNumeric::storesDouble_data() {
@@ -362,7 +362,7 @@ void TestNumeric::storesDouble() {
     QFETCH(Extended, value);
     QFETCH(double, expected);
 
-    QVERIFY(toolkit::storeDouble(value) == expected);
+    QVERIFY(numbers::storeDouble(value) == expected);
 }
 
 void TestNumeric::refusesUnstorableValues_data() {
@@ -380,7 +380,7 @@ void TestNumeric::refusesUnstorableValues() {
     QFETCH(Extended, value);
     QFETCH(QString, message);
 
-    QCOMPARE(floatErrorOf([&] { toolkit::storeDouble(value); }), message);
+    QCOMPARE(floatErrorOf([&] { numbers::storeDouble(value); }), message);
 }
 
 void TestNumeric::dividesWithoutError_data() {
@@ -398,7 +398,7 @@ void TestNumeric::dividesWithoutError() {
     QFETCH(Extended, b);
     QFETCH(Extended, expected);
 
-    QVERIFY(same(toolkit::divide(a, b), expected));
+    QVERIFY(same(numbers::divide(a, b), expected));
 }
 
 void TestNumeric::divisionRaisesFloatErrors_data() {
@@ -418,7 +418,7 @@ void TestNumeric::divisionRaisesFloatErrors() {
     QFETCH(Extended, b);
     QFETCH(QString, message);
 
-    QCOMPARE(floatErrorOf([&] { toolkit::divide(a, b); }), message);
+    QCOMPARE(floatErrorOf([&] { numbers::divide(a, b); }), message);
 }
 
 void TestNumeric::logarithmRaisesFloatErrors_data() {
@@ -436,7 +436,7 @@ void TestNumeric::logarithmRaisesFloatErrors() {
     QFETCH(Extended, value);
     QFETCH(QString, message);
 
-    QCOMPARE(floatErrorOf([&] { toolkit::log10x(value); }), message);
+    QCOMPARE(floatErrorOf([&] { numbers::log10x(value); }), message);
 }
 
 void TestNumeric::roundsHalfToEven_data() {
@@ -458,7 +458,7 @@ void TestNumeric::roundsHalfToEven() {
     QFETCH(Extended, value);
     QFETCH(qint64, expected);
 
-    QCOMPARE(qint64(toolkit::roundHalfEven(value)), expected);
+    QCOMPARE(qint64(numbers::roundHalfEven(value)), expected);
 }
 
 void TestNumeric::roundingRefusesValuesWithoutInteger_data() {
@@ -471,7 +471,7 @@ void TestNumeric::roundingRefusesValuesWithoutInteger_data() {
 void TestNumeric::roundingRefusesValuesWithoutInteger() {
     QFETCH(Extended, value);
 
-    QCOMPARE(floatErrorOf([&] { toolkit::roundHalfEven(value); }), invalidOperation);
+    QCOMPARE(floatErrorOf([&] { numbers::roundHalfEven(value); }), invalidOperation);
 }
 
 QTEST_APPLESS_MAIN(TestNumeric)

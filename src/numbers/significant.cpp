@@ -1,9 +1,9 @@
-#include "toolkit/significant.h"
+#include "numbers/significant.h"
 
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
 
-namespace toolkit {
+namespace numbers {
 
 QString FormatSignificant(double value, int n) {
     // Stored as a double before it is judged, so that the logarithm of 0.1 or
@@ -24,4 +24,4 @@ QString FormatSignificant(double value, int n) {
     return FloatToStrF(value, precision, decimals);
 }
 
-} // namespace toolkit
+} // namespace numbers

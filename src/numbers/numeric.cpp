@@ -1,6 +1,6 @@
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
-#include "toolkit/errors.h"
+#include "numbers/errors.h"
 
 #include <QLocale>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace toolkit {
+namespace numbers {
 
 namespace {
 
@@ -128,7 +128,7 @@ Extended StrToFloat(const QString &text) {
         return zero;
 
     // A clean digit string with an exponent that is guaranteed to be small.
-    const Extended value = toolkit::nearestExtended(mantissa + 'e' + std::to_string(scale));
+    const Extended value = numbers::nearestExtended(mantissa + 'e' + std::to_string(scale));
     if (isInfinite(value))
         refuse(text);
     return negative ? -value : value;
@@ -214,4 +214,4 @@ QString FloatToStrF(Extended value, int precision, int digits) {
     return result;
 }
 
-} // namespace toolkit
+} // namespace numbers

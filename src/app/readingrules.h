@@ -1,12 +1,12 @@
 #pragma once
 
-#include "entry/entrystate.h"
+#include "app/entrystate.h"
 
 namespace toolkit {
 class Form;
 }
 
-namespace entry {
+namespace app {
 
 // One row of the rule table: which edit, which reading and flags, and where
 // the focus goes when the reading has its decimals.
@@ -15,7 +15,7 @@ struct RuleRow {
     QPointer<toolkit::Edit> EntryState::*edit;
     double EntryState::*reading;
     bool EntryState::*complete;
-    ReadingKind kind;
+    entry::ReadingKind kind;
     // The control that takes the focus on completion, and a second one that
     // takes it on from there (null where there is none).
     QWidget *(*next)(const EntryState &);
@@ -33,4 +33,4 @@ const RuleRow &ruleRow(int number);
 // Binds the change rule and the leave rule of a row to the row's edit.
 void bindRule(toolkit::Form &form, EntryState &state, int row);
 
-} // namespace entry
+} // namespace app

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace toolkit {
+namespace numbers {
 
 // Extended precision: a 64-bit mantissa, the exponent range of the x87
 // 80-bit format with its denormals, rounding to nearest with ties to even.
@@ -115,4 +115,4 @@ Extended operator""_ext(const char *literal);
 
 } // namespace literals
 
-} // namespace toolkit
+} // namespace numbers

@@ -1,9 +1,9 @@
-#include "toolkit/csv.h"
+#include "grading/csv.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-namespace toolkit {
+namespace grading {
 
 namespace {
 
@@ -183,4 +183,4 @@ QByteArray csvRecord(const QStringList &cells) {
     return line.toUtf8();
 }
 
-} // namespace toolkit
+} // namespace grading
