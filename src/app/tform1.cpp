@@ -147,6 +147,9 @@ void TForm1::showStandardIndicator(bool bothStandards) {
 }
 
 void TForm1::CloseExperiment() {
+    // The focus rests on the window before the panel's controls go: it
+    // passes through none of them and ends on nothing destroyed.
+    restFocus();
     setCaption(ProgramTitle);
     N1->setEnabled(true);
     background->show();
