@@ -253,6 +253,9 @@ void Button::keyPressEvent(QKeyEvent *event) {
 
 Memo::Memo(Form *owner) : QPlainTextEdit(), Control(this, owner) {
     setReadOnly(true);
+    // Read like a text: a caret the arrow keys move, so that a screen
+    // reader reads it line by line.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->installEventFilter(this);
