@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 using testsupport::FormFixture;
 
@@ -148,7 +148,7 @@ class TestMainWindow : public QObject {
                 shown.append({group->font(), group->title()});
             else if (auto *button = qobject_cast<const QAbstractButton *>(w))
                 shown.append({button->font(), button->text()});
-            else if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+            else if (auto *memo = qobject_cast<const QTextEdit *>(w))
                 shown.append(
                     {memo->font(), memo->toPlainText() + memo->property("hint").toString()});
         }
