@@ -31,6 +31,9 @@ QString TForm1::relativeErrorText(const QString &caption, double result, double 
 void TForm1::finishReport(const QString &errorText) {
     ErrorText = errorText;
     ResultBox->setHint(ErrorText);
+    // Heard when the box takes the focus: the keyboard reaches the relative
+    // error too, not only the pointer resting on the box.
+    ResultBox->setAccessibleDescription(ErrorText);
     Button2->setEnabled(true);
 }
 
