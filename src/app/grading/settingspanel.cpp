@@ -275,9 +275,13 @@ void SettingsPanel::checkRubric() {
         m_rubricMessage->clear();
         return;
     }
+    // The grading library judges the bands; the window says in its own
+    // language what a good rubric looks like.
     auto parsed = grading::Rubric::parse(rubricText());
-    if (const auto *message = std::get_if<QString>(&parsed)) {
-        m_rubricMessage->setText(*message);
+    if (std::holds_alternative<QString>(parsed)) {
+        m_rubricMessage->setText(
+            QStringLiteral("评分标准有误，不给成绩：每一档的上限须大于 0、至多两位小数，"
+                           "且逐档增大；成绩须为 0 到 100 的整数。"));
         return;
     }
     m_rubric = std::get<grading::Rubric>(parsed);

@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -395,6 +397,34 @@ class GradingWindowTest : public QObject {
             QCOMPARE(cells.value("B1").toObject().value("value").toString(),
                      QStringLiteral("碳酸钠初始质量"));
         }
+    }
+
+    void longGradingShowsProgressAndCancels() {
+        const QString big = path("大班.csv");
+        {
+            QFile file(big);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray text = ClassCsv;
+            const QByteArray row = "2026001,张三,16.5432,15.2154,24.85,25.10\r\n";
+            for (int i = 0; i < 40000; ++i)
+                text += row;
+            file.write(text);
+        }
+        Window window;
+        auto *cancel = window.find<QPushButton>("cancelButton");
+        auto *progress = window.find<QProgressBar>("progressBar");
+        QVERIFY(!cancel->isVisible());
+        window->openSheet(big);
+        QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), 60000);
+        QVERIFY(progress->isVisible());
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Space);
+        QVERIFY(!window->isBusy());
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(window.find<QLabel>("formatLabel")->text().contains("已取消"));
+        QCOMPARE(window->table()->model()->rowCount(), 0);
+        // The focus does not go with the button.
+        QTRY_COMPARE(QApplication::focusWidget(), window->table());
     }
 
     void everyControlHasAnAccessibleName() {
