@@ -50,8 +50,9 @@ constexpr std::array Options{
 };
 
 constexpr std::array Commands{
-    Command{"grade", "--experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]",
-            "grade a whole class from a CSV of readings (grade --help: the options and columns)",
+    Command{"grade", "--experiment N [OPTION...] [FILE]",
+            "grade a whole class from a sheet of readings, CSV or xlsx (grade --help: the "
+            "options and columns)",
             gradeCommand},
     Command{"grade", "--window [FILE]", "open the grading window, on FILE when one is given",
             nullptr},

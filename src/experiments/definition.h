@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -69,9 +70,15 @@ enum class StandardsUsed { First, Both };
 struct ExperimentDefinition {
     // 1 for the first item of the experiments' menu, and so on.
     int number;
-    // The menu text after the menu's own prefix, and the caption's suffix.
+    // The window caption's suffix ("滴衡 - " and this), and the experiment's
+    // name in the grading command.
     QString name;
-    // The name of the panel's geometry (positions, sizes, fonts).
+    // The item of the experiments' menu: its text, and its object name, by
+    // which automation and accessibility find it.
+    QString menuText;
+    QString menuItemName;
+    // The name of the panel's geometry (positions and sizes of its groups,
+    // fields and buttons), which the window keeps.
     QString panelLayout;
     QList<FieldDefinition> fields;
     ReportShape (*reportShape)();
@@ -80,6 +87,10 @@ struct ExperimentDefinition {
     // The fields a next sample empties, by number; empty where the compute
     // button never turns into a next-sample button.
     QList<int> nextSampleFields = {};
+    // A worked example: readings in field order (a grouped standardisation's
+    // group once) that give a result. Every registered experiment is tested
+    // with it.
+    QStringList exampleReadings = {};
 
     // The field with this number, or null.
     const FieldDefinition *field(int fieldNumber) const;

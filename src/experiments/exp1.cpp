@@ -61,6 +61,8 @@ const ExperimentDefinition &exp1Definition() {
     static const ExperimentDefinition definition{
         1,
         QStringLiteral("中和法测定氢氧化钠浓度"),
+        QStringLiteral("中和法测定氢氧化钠浓度"),
+        QStringLiteral("N2"),
         QStringLiteral("exp1"),
         {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
          {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
@@ -68,7 +70,10 @@ const ExperimentDefinition &exp1Definition() {
          {4, meanVolume(), QStringLiteral("氢氧化钠浓度的测定"), Volume, &R::VolumeB,
           &R::VolumeBOk}},
         exp1ReportShape,
-        PlainComputation{computeExp1}};
+        PlainComputation{computeExp1},
+        StandardsUsed::First,
+        {},
+        {"16.5432", "15.2154", "24.85", "25.10"}};
     return definition;
 }
 

@@ -79,6 +79,8 @@ const ExperimentDefinition &exp2Definition() {
     static const ExperimentDefinition definition{
         2,
         QStringLiteral("配位滴定法测钙、镁含量"),
+        QStringLiteral("配位滴定法测钙、镁含量"),
+        QStringLiteral("N3"),
         QStringLiteral("exp2"),
         {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
          {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
@@ -87,7 +89,9 @@ const ExperimentDefinition &exp2Definition() {
          {5, meanVolume(), QStringLiteral("钙量的测定"), Volume, &R::VolumeD, &R::VolumeDOk}},
         exp2ReportShape,
         PlainComputation{computeExp2},
-        StandardsUsed::Both};
+        StandardsUsed::Both,
+        {},
+        {"18.5463", "18.2863", "25.48", "18.36", "12.12"}};
     return definition;
 }
 

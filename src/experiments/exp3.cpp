@@ -89,6 +89,8 @@ const ExperimentDefinition &exp3Definition() {
     static const ExperimentDefinition definition{
         3,
         QStringLiteral("返滴定法测定明矾中的铝"),
+        QStringLiteral("返滴定法测定明矾中的铝"),
+        QStringLiteral("N4"),
         QStringLiteral("exp3"),
         {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
          {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
@@ -101,7 +103,8 @@ const ExperimentDefinition &exp3Definition() {
         StandardsUsed::First,
         // The lead nitrate and standardisation readings stay: every sample of
         // the student is computed with the same two concentrations.
-        {4, 5, 6}};
+        {4, 5, 6},
+        {"21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90"}};
     return definition;
 }
 

@@ -72,6 +72,8 @@ const ExperimentDefinition &exp4Definition() {
     static const ExperimentDefinition definition{
         4,
         QStringLiteral("无汞盐法测矿石中的全铁"),
+        QStringLiteral("无汞盐法测矿石中的全铁"),
+        QStringLiteral("N5"),
         QStringLiteral("exp4"),
         {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
          {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
@@ -83,7 +85,8 @@ const ExperimentDefinition &exp4Definition() {
         StandardsUsed::First,
         // The dichromate readings stay: every sample of the student is
         // computed with the same concentration.
-        {4, 5, 6}};
+        {4, 5, 6},
+        {"15.2345", "13.7654", "20.1234", "19.9234", "25.00"}};
     return definition;
 }
 

@@ -109,6 +109,8 @@ const ExperimentDefinition &exp5Definition() {
     static const ExperimentDefinition definition{
         5,
         QStringLiteral("高锰酸钾法测钙"),
+        QStringLiteral("高锰酸钾法测定钙"),
+        QStringLiteral("N6"),
         QStringLiteral("exp5"),
         {{1, initialMass(), group, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
          {2, finalMass(), group, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
@@ -120,7 +122,8 @@ const ExperimentDefinition &exp5Definition() {
         GroupedComputation{3, exp5NextGroup, exp5Finish, computeExp5},
         StandardsUsed::First,
         // Only the dolomite fields empty: the mean serves the next sample too.
-        {4, 5, 6}};
+        {4, 5, 6},
+        {"15.2345", "15.0345", "30.00", "20.1234", "20.0234", "25.00"}};
     return definition;
 }
 

@@ -63,6 +63,8 @@ const ExperimentDefinition &exp6Definition() {
     static const ExperimentDefinition definition{
         6,
         QStringLiteral("丁二酮肟法测镍"),
+        QStringLiteral("丁二酮肟法测定镍"),
+        QStringLiteral("N7"),
         QStringLiteral("exp6"),
         {{1, QStringLiteral("钢样初始质量"), group, Mass, &R::MassA, &R::MassAOk, &R::MassBOk,
           &R::MassABOk},
@@ -76,7 +78,8 @@ const ExperimentDefinition &exp6Definition() {
         PlainComputation{computeExp6},
         StandardsUsed::First,
         // Nothing carries over from one steel sample to the next.
-        {1, 2, 4, 5}};
+        {1, 2, 4, 5},
+        {"14.5678", "14.0678", "25.1234", "25.4321"}};
     return definition;
 }
 

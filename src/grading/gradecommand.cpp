@@ -1,5 +1,5 @@
-// The grading command: a whole class's readings from one CSV, each row
-// computed by the very rules and computations the window uses.
+// The grading command: a whole class's readings from one class sheet, each
+// row computed by the very rules and computations the window uses.
 
 #include "grading/gradecommand.h"
 
@@ -9,18 +9,29 @@
 #include "grading/csv.h"
 #include "grading/gradedclass.h"
 #include "grading/gradedcsv.h"
+#include "grading/gradedtable.h"
 #include "grading/gradedworkbook.h"
 #include "grading/graderow.h"
+#include "grading/gradesheet.h"
 #include "grading/rubric.h"
 #include "grading/savedfile.h"
+#include "grading/sheet.h"
+#include "grading/sheetreader.h"
 #include "grading/summary.h"
+#include "grading/textdecoding.h"
 #include "numbers/errors.h"
+#include "numbers/numeric.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <ostream>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace grading {
 
@@ -29,17 +40,28 @@ namespace {
 const QString CommandName = QStringLiteral("diheng grade");
 const QString Usage =
     QStringLiteral("Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE]\n"
+                   "                    [--encoding NAME] [--id-columns K] [--pad-decimals]\n"
                    "                    [--score RUBRIC] [--summary] [-o FILE] [--bom] [FILE]\n"
                    "       diheng grade --template N [-o FILE] [--bom]");
 // The heading of the last column, where a refused row's message goes.
 const QString ErrorHeading = QStringLiteral("错误");
+
+// The most columns --id-columns takes.
+constexpr int MostIdColumns = 1000;
 
 struct Options {
     const experiments::ExperimentDefinition *experiment = nullptr;
     entry::Standards standards;
     // Empty or "-": standard input.
     QString file;
-    // Empty or "-": standard output.
+    bool help = false;
+    // The sheet: its text encoding (empty: found from the bytes), the
+    // columns copied to the output before the readings, and whether a
+    // reading with fewer decimals than its field needs is padded with zeros.
+    QString encoding;
+    int idColumns = 1;
+    bool padDecimals = false;
+    // Where the graded class goes: empty or "-", standard output.
     QString output;
     // Standard output with a byte-order mark too.
     bool byteOrderMark = false;
@@ -48,7 +70,6 @@ struct Options {
     bool summary = false;
     // The experiment of the empty class sheet asked for (--template), or null.
     const experiments::ExperimentDefinition *templateExperiment = nullptr;
-    bool help = false;
 };
 
 struct UsageError {
@@ -80,11 +101,17 @@ QString experimentRange() {
         .arg(registered.last()->number);
 }
 
+// Plain digits, at most nine of them.
+bool isPlainNumber(const QString &text) {
+    constexpr int MostDigits = 9;
+    return !text.isEmpty() && text.size() <= MostDigits &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The registered experiment a number names: plain digits only, " 1" or "+1"
 // is none.
 const experiments::ExperimentDefinition *experimentNamed(const QString &text) {
-    bool ok = !text.isEmpty() &&
-              std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = isPlainNumber(text);
     const int number = ok ? text.toInt(&ok) : 0;
     return ok ? experiments::findExperiment(number) : nullptr;
 }
@@ -141,14 +168,6 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             options.help = true;
             return options;
         }
-        if (argument == QStringLiteral("--bom")) {
-            options.byteOrderMark = true;
-            continue;
-        }
-        if (argument == QStringLiteral("--summary")) {
-            options.summary = true;
-            continue;
-        }
         // --name VALUE or --name=VALUE
         QString name = argument;
         std::optional<QString> value;
@@ -156,11 +175,23 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             name = argument.left(equals);
             value = argument.mid(equals + 1);
         }
+        // Options that stand alone.
+        bool *flag = name == QStringLiteral("--pad-decimals") ? &options.padDecimals
+                     : name == QStringLiteral("--bom")        ? &options.byteOrderMark
+                     : name == QStringLiteral("--summary")    ? &options.summary
+                                                              : nullptr;
+        if (flag) {
+            if (value)
+                return UsageError{QStringLiteral("option '%1' takes no value").arg(name)};
+            *flag = true;
+            continue;
+        }
         if (name == QStringLiteral("-o"))
             name = QStringLiteral("--output");
         const bool known =
             name == QStringLiteral("--experiment") || name == QStringLiteral("--standard1") ||
-            name == QStringLiteral("--standard2") || name == QStringLiteral("--output") ||
+            name == QStringLiteral("--standard2") || name == QStringLiteral("--encoding") ||
+            name == QStringLiteral("--id-columns") || name == QStringLiteral("--output") ||
             name == QStringLiteral("--score") || name == QStringLiteral("--template");
         if (!known)
             return UsageError{QStringLiteral("unknown option '%1'").arg(argument)};
@@ -182,6 +213,16 @@ std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
             if (const auto *message = std::get_if<QString>(&rubric))
                 return UsageError{QStringLiteral("--score: ") + *message};
             options.rubric = std::get<Rubric>(rubric);
+        } else if (name == QStringLiteral("--encoding")) {
+            if (!isKnownEncoding(*value))
+                return UsageError{QStringLiteral("unknown encoding '%1'").arg(*value)};
+            options.encoding = *value;
+        } else if (name == QStringLiteral("--id-columns")) {
+            if (!isPlainNumber(*value) || value->toInt() > MostIdColumns)
+                return UsageError{QStringLiteral("invalid number of id columns '%1' (0 to %2)")
+                                      .arg(*value)
+                                      .arg(MostIdColumns)};
+            options.idColumns = value->toInt();
         } else if (name == QStringLiteral("--standard1")) {
             if (auto error = takeStandard(name, *value, options.standards.Standard1,
                                           options.standards.Standard1Set))
@@ -219,6 +260,147 @@ QString kindText(entry::ReadingKind kind) {
 
 QString columnText(const ReadingColumn &column) {
     return QStringLiteral("%1 / %2 (%3)").arg(column.group, column.label, kindText(column.kind));
+}
+
+// The program's number settings as the window has them, put back when the
+// command is done: the command reads and writes numbers with a point
+// whatever the locale says.
+class PointSeparator {
+  public:
+    PointSeparator() : m_saved(numbers::decimalSeparator()) { numbers::setDecimalSeparator(u'.'); }
+    ~PointSeparator() { numbers::setDecimalSeparator(m_saved); }
+    PointSeparator(const PointSeparator &) = delete;
+    PointSeparator &operator=(const PointSeparator &) = delete;
+
+  private:
+    QChar m_saved;
+};
+
+// What is said about the rows after they are written: each refused row,
+// duplicate ids, and how many rows were computed and refused.
+class RowReport {
+  public:
+    void computed() { ++m_computed; }
+    void refused(const QString &line) {
+        ++m_refused;
+        m_lines += line.toUtf8() + '\n';
+    }
+    // The first id column's text of a row, to find ids given twice.
+    void identify(const QString &id, int line) {
+        if (!id.isEmpty())
+            m_ids.emplace_back(qHash(id, 0) ^ (quint64(qHash(id, 1)) << 32), line);
+    }
+    void write(QTextStream &errors) {
+        errors << QString::fromUtf8(m_lines);
+        // Ids are kept as fingerprints with their line, sorted once at the
+        // end: memory for ids grows by sixteen bytes a row.
+        std::sort(m_ids.begin(), m_ids.end());
+        for (std::size_t i = 1; i < m_ids.size(); ++i) {
+            if (m_ids[i].first == m_ids[i - 1].first)
+                errors << QString::fromUtf16(u"注意：第%1行的学号与第%2行相同\n")
+                              .arg(m_ids[i].second)
+                              .arg(m_ids[i - 1].second);
+        }
+        errors << QString::fromUtf16(u"已计算 %1 人，拒绝 %2 人\n").arg(m_computed).arg(m_refused);
+    }
+
+  private:
+    qsizetype m_computed = 0;
+    qsizetype m_refused = 0;
+    QByteArray m_lines;
+    std::vector<std::pair<quint64, int>> m_ids;
+};
+
+// "第121行 E列“测定体积”：" — where a refusal lies.
+QString placeText(int line, int column, const SheetColumns *columns) {
+    QString place = QString::fromUtf16(u"第%1行").arg(line);
+    if (column < 0)
+        return place + QStringLiteral("：");
+    place += u' ' + columnLetters(column) + QStringLiteral("列");
+    const QString name = columns ? columns->headerName(column) : QString();
+    if (!name.isEmpty())
+        place += QStringLiteral("“") + name + QStringLiteral("”");
+    return place + QStringLiteral("：");
+}
+
+const QString DroppedZerosHint =
+    QString::fromUtf16(u"（表格软件可能去掉了末尾的 0：可用 --pad-decimals 按补齐 0 计算）");
+
+// The graded table's columns: the id columns with the header's texts, the
+// results, the relative errors and the messages.
+GradedTable emptyTable(const Options &options, const GradeLayout &layout,
+                       const QStringList &header) {
+    GradedTable table;
+    for (int column = 0; column < options.idColumns; ++column)
+        table.columns.append({header.value(column), ColumnKind::Copied});
+    for (const QString &caption : layout.resultCaptions)
+        table.columns.append({caption, ColumnKind::Result});
+    for (const QString &caption : layout.errorCaptions)
+        table.columns.append({caption, ColumnKind::RelativeError});
+    table.columns.append({ErrorHeading, ColumnKind::Message});
+    return table;
+}
+
+// Grades the rows after the header into the table.
+void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &reader,
+               const SheetColumns &columns, GradedTable &table, RowReport &report) {
+    const qsizetype emptyValues = layout.resultCaptions.size() + layout.errorCaptions.size();
+    SheetRow row;
+    while (reader.next(row)) {
+        QStringList line = row.cells.mid(0, options.idColumns);
+        while (line.size() < options.idColumns)
+            line.append(QString());
+        report.identify(line.value(0), row.number);
+
+        QString refusal;
+        // The sheet column the refusal is about, if it is about one.
+        int faultyColumn = -1;
+        if (!row.fault.isEmpty()) {
+            faultyColumn = row.faultColumn;
+            refusal = row.faultColumn < 0
+                          ? row.fault
+                          : columnLetters(row.faultColumn) + QStringLiteral("列：") + row.fault;
+            report.refused(placeText(row.number, row.faultColumn, nullptr) + row.fault);
+        } else if (SheetReadings readings = columns.readingsOf(row.cells);
+                   !readings.refusal.isEmpty()) {
+            refusal = readings.refusal;
+            faultyColumn = readings.refusalColumn;
+            report.refused(placeText(row.number, readings.refusalColumn, &columns) +
+                           QStringLiteral("“") + row.cells.value(readings.refusalColumn) +
+                           QStringLiteral("”") + readings.refusal);
+        } else {
+            if (options.padDecimals) {
+                for (qsizetype i = 0; i < readings.texts.size(); ++i)
+                    readings.texts[i] = padDecimals(readings.texts.at(i), readings.kinds.at(i));
+            }
+            const GradedRow graded =
+                gradeRow(*options.experiment, layout, readings.texts, options.standards);
+            if (graded.error.isEmpty()) {
+                report.computed();
+                line += graded.values;
+                line += graded.relativeErrors;
+                line.append(QString());
+                table.rows.append({line, row.number, false, -1});
+                continue;
+            }
+            refusal = graded.error;
+            const qsizetype index = graded.faultColumn;
+            if (index < 0) {
+                report.refused(placeText(row.number, -1, &columns) + graded.reason);
+            } else {
+                const QString &text = readings.texts.at(index);
+                faultyColumn = readings.columns.at(index);
+                QString said = placeText(row.number, readings.columns.at(index), &columns) +
+                               QStringLiteral("“") + text + QStringLiteral("”") + graded.reason;
+                if (!options.padDecimals && lacksDecimals(text, readings.kinds.at(index)))
+                    said += DroppedZerosHint;
+                report.refused(said);
+            }
+        }
+        line += QStringList(emptyValues, QString());
+        line.append(refusal);
+        table.rows.append({line, row.number, true, faultyColumn});
+    }
 }
 
 bool toStandardOutput(const Options &options) {
@@ -262,19 +444,26 @@ QString writeGraded(const Options &options, const GradedTable &table, const Summ
 QString gradeHelp() {
     QString help = Usage + QStringLiteral(R"(
 
-Computes every student's results from a CSV of readings, with the digits the
-window shows, and writes them as CSV (UTF-8, CRLF line ends) to standard
-output, or to a file: a workbook for a name ending in .xlsx, else CSV with a
-byte-order mark. With --template, writes an empty class sheet instead.
+Computes every student's results from a class sheet of readings, with the
+digits the window shows, and writes them as CSV (UTF-8, CRLF line ends) to
+standard output, or to a file: a workbook for a name ending in .xlsx, else
+CSV with a byte-order mark. With --template, writes an empty class sheet
+instead.
 
-FILE (standard input when it is absent or "-") is CSV as RFC 4180 describes
-it: UTF-8 (a byte-order mark is allowed), comma-separated, cells may be
-quoted, line ends CRLF or LF; lines with nothing on them are skipped. The
-first row is a header and is not graded. In every later row, column 1 is the
-student's identifier, copied to the output; then come the readings, each the
-text a student would type into its field, in the panel's field order. Each
-reading is judged as when it is typed (its conversion, its decimals, no zero
-or negative value); an empty cell is an empty field.
+FILE (standard input when it is absent or "-") is an .xlsx workbook (its
+first worksheet) or delimited text: UTF-8 with or without a byte-order
+mark, UTF-16 with one, or else GB18030 (GBK); cells separated by commas,
+semicolons or tabs, as the header row has them; quoted as RFC 4180
+describes. Blanks around a cell, empty cells at the end of a row and rows
+without content are left out; full-width digits are read as ASCII. The
+first row is the header. The first K columns (--id-columns, 1 by default)
+are copied to the output; then come the readings, each the text a student
+would type into its field. A header that names every reading column (the
+names below) has them found by name, in any order, other columns ignored;
+otherwise the readings follow the id columns in the panel's field order.
+Each reading is judged as when it is typed (its conversion, its decimals, no
+zero or negative value); an empty cell, or one missing at the end of a row,
+is an empty field.
 
 Options:
   --experiment N     the experiment, %1 (required)
@@ -282,6 +471,13 @@ Options:
                      of the total of calcium and magnesium)
   --standard2 VALUE  experiment 2 only: the standard value of the calcium
                      content; the relative errors need both
+  --encoding NAME    read delimited text in this encoding (GBK, GB18030,
+                     UTF-8, UTF-16LE, ...) instead of finding it
+  --id-columns K     the number of columns copied before the readings
+                     (学号, 姓名, 班级 ...), 1 by default
+  --pad-decimals     read a mass or volume with fewer decimals than its
+                     field needs as if padded with zeros (15.39 is read as
+                     15.3900): for sheets a spreadsheet saved as numbers
   --score RUBRIC     marks by the relative error as shown, e.g.
                      1:100,2:90,3:80,5:60,else:40 gives 100 within 1 permille,
                      90 within 2 and so on, 40 beyond; adds the column 成绩
@@ -291,20 +487,24 @@ Options:
                      (sheets 成绩 and 统计), any other name CSV with a
                      byte-order mark
   --bom              a byte-order mark on standard output too
-  --template N       an empty class sheet for experiment N (to -o FILE, a
-                     workbook or CSV, or as CSV to standard output)
+  --template N       an empty class sheet for experiment N, with the header
+                     names (to -o FILE, a workbook or CSV, or as CSV to
+                     standard output)
   -h, --help         this text
-Standard values follow the rules of the standard-values screen.
+Standard values follow the rules of the standard-values screen. Numbers are
+read and written with a decimal point whatever the locale.
 
-The output has one row for each input row: the identifier, each result as
+The output has one row for each input row: the id columns, each result as
 the result box shows it, the relative error in parts per thousand as the
 hint gives it (empty without a standard value), and "错误": empty, or the
 message the window would have shown, with the field's label in brackets
 when it is about one reading. A cell that a spreadsheet would run as a
 formula (it starts with =, +, -, @, a tab or a carriage return and is no
-plain number) is written with a leading apostrophe.
+plain number) is written with a leading apostrophe. After the rows,
+standard error lists each refused row with its line, column, header and
+text, ids given twice, and how many students were computed and refused.
 
-Columns after the identifier:
+The columns of each experiment, numbered as by position with one id column:
 )")
                                .arg(experimentRange());
     for (const experiments::ExperimentDefinition *experiment :
@@ -313,6 +513,11 @@ Columns after the identifier:
         help += QStringLiteral("\n  Experiment %1, %2:\n")
                     .arg(layout.experiment)
                     .arg(layout.experimentName);
+        help += QStringLiteral("    header names: %1%2\n")
+                    .arg(layout.columnNames(layout.groupColumns.isEmpty() ? 1 : 2)
+                             .join(QStringLiteral(", ")),
+                         layout.groupColumns.isEmpty() ? QString()
+                                                       : QStringLiteral(" (groups 1, 2, 3 ...)"));
         int column = 2;
         if (!layout.groupColumns.isEmpty()) {
             help += QStringLiteral("    one or more standardisation groups, each of %1 columns:\n")
@@ -332,16 +537,18 @@ Columns after the identifier:
                              .join(QStringLiteral(", ")));
     }
     help += QStringLiteral(R"(
-Exit status: 0 when every row was read (refused rows included); 1 when the
-input cannot be read or is no CSV, or a row has the wrong number of columns
-(nothing is written then), or the output cannot be written (a file written
-before is left as it was); 2 for a usage error.
+Exit status: 0 when the sheet was read (refused rows included); 1 when it
+cannot be read at all, or its header fits neither way (nothing is written
+then), or a workbook breaks off (the rows before are written to standard
+output, a file is not written), or the output file cannot be written (a
+file there before is left as it was); 2 for a usage error.
 )");
     return help;
 }
 
 int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
              QTextStream &errors) {
+    const PointSeparator point;
     const auto parsed = parseOptions(arguments);
     if (const auto *usage = std::get_if<UsageError>(&parsed)) {
         errors << CommandName << ": " << usage->message << '\n' << Usage << '\n';
@@ -365,43 +572,72 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
         return GradeDone;
     }
 
-    QByteArray data;
-    if (options.file.isEmpty() || options.file == QStringLiteral("-")) {
-        data = input.readAll();
-    } else {
-        QFile file(options.file);
+    QFile file;
+    QIODevice *device = &input;
+    QString source = QStringLiteral("standard input");
+    if (!options.file.isEmpty() && options.file != QStringLiteral("-")) {
+        source = options.file;
+        if (QFileInfo(options.file).isDir())
+            return fail(QStringLiteral("cannot read %1: it is a folder").arg(options.file));
+        file.setFileName(options.file);
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("cannot read %1: %2").arg(options.file, file.errorString()));
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("cannot read %1: %2").arg(options.file, file.errorString()));
+        device = &file;
     }
 
-    const auto read = grading::readCsv(data);
-    if (const auto *error = std::get_if<grading::CsvError>(&read))
-        return fail(error->message());
-    const auto &records = std::get<QList<grading::CsvRecord>>(read);
-    if (records.isEmpty())
-        return fail(QStringLiteral("line 1: no header row"));
+    OpenedSheet opened = openSheet(*device, {options.encoding});
+    if (const auto *error = std::get_if<SheetError>(&opened))
+        return fail(source + QStringLiteral(": ") + error->message);
+    SheetReader &reader = *std::get<std::unique_ptr<SheetReader>>(opened);
+    const SheetFormat format = reader.format();
+    if (format.kind == SheetFormat::DelimitedText && format.encoding != QStringLiteral("UTF-8"))
+        errors << CommandName << ": "
+               << QString::fromUtf16(u"%1 按 %2 编码读取\n").arg(source, format.encoding);
 
+    SheetRow header;
+    if (!reader.next(header)) {
+        if (!reader.failure().isEmpty())
+            return fail(source + QStringLiteral(": ") + reader.failure());
+        return fail(source + QString::fromUtf16(u": 没有表头行（文件是空的）"));
+    }
+    if (!header.fault.isEmpty())
+        return fail(source + QStringLiteral(": ") +
+                    placeText(header.number, header.faultColumn, nullptr) + header.fault +
+                    QString::fromUtf16(u"（表头行）"));
     const GradeLayout layout = gradeLayout(*options.experiment);
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QString problem = layout.columnCountError(records.at(i).cells.size() - 1);
-        if (!problem.isEmpty())
-            return fail(QStringLiteral("line %1: %2").arg(records.at(i).line).arg(problem));
-    }
+    const auto mapped = SheetColumns::fromHeader(layout, header.cells, options.idColumns);
+    if (const auto *problem = std::get_if<QString>(&mapped))
+        return fail(source + QStringLiteral(": ") + placeText(header.number, -1, nullptr) +
+                    *problem);
+    const SheetColumns &columns = std::get<SheetColumns>(mapped);
 
-    GradedTable table = gradedTable(*options.experiment, records, options.standards);
+    GradedTable table = emptyTable(options, layout, header.cells);
+    RowReport report;
+    gradeRows(options, layout, reader, columns, table, report);
     if (options.rubric)
         table = withMarks(table, *options.rubric);
     const Summary summary = summarise(table, options.rubric ? &*options.rubric : nullptr);
-    if (const QString failure = writeGraded(options, table, summary, output); !failure.isEmpty())
-        return fail(failure);
-    if (options.summary) {
+    // A sheet that breaks off: the rows before go to standard output, but
+    // a file is written whole or not at all.
+    const bool brokenOff = !reader.failure().isEmpty();
+    QString failure;
+    if (!brokenOff || toStandardOutput(options))
+        failure = writeGraded(options, table, summary, output);
+    report.write(errors);
+    if (options.summary)
         errors << summaryText(summary);
-        errors.flush();
+    int status = GradeDone;
+    if (brokenOff) {
+        errors << CommandName << ": " << source << ": "
+               << QString::fromUtf16(u"读到这里就读不下去了：") << reader.failure() << '\n';
+        if (!toStandardOutput(options))
+            errors << CommandName << ": " << options.output << QString::fromUtf16(u" 没有写入\n");
+        status = GradeInputError;
     }
-    return GradeDone;
+    errors.flush();
+    if (!failure.isEmpty())
+        return fail(failure);
+    return status;
 }
 
 } // namespace grading

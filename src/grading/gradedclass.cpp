@@ -1,59 +1,25 @@
-// The grading command's tables: the graded class as the files handed to the
-// instructor hold it, and the empty class sheet handed to the students.
+// The empty class sheet handed to the students, with the header names the
+// sheet reader finds each reading by.
 
 #include "grading/gradedclass.h"
 
 #include "grading/graderow.h"
+#include "grading/gradesheet.h"
 
-#include "entry/readings.h"
 #include "experiments/registry.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <array>
+#include <optional>
 
 namespace grading {
 
 namespace {
 
-// The heading of the messages' column.
-const QString ErrorHeading = QStringLiteral("错误");
 // The template has room for this many standardisation groups.
 constexpr int TemplateGroups = 3;
-// Rows graded between two questions to keepGoing.
-constexpr qsizetype ProgressStep = 1000;
-
-// The headings of each experiment's reading columns as instructors write
-// them and the reader finds them, in the panel's field order; experiment 5
-// its group's three, then the sample's.
-const QStringList &readingHeadings(int experiment) {
-    static const std::array<QStringList, 6> headings = {
-        QStringList{"碳酸钠初始质量", "碳酸钠终了质量", "标定体积", "测定体积"},
-        QStringList{"碳酸钙初始质量", "碳酸钙终了质量", "标定体积", "总量体积", "钙量体积"},
-        QStringList{"硝酸铅初始质量", "硝酸铅终了质量", "标定体积", "明矾初始质量", "明矾终了质量",
-                    "回滴体积"},
-        QStringList{"重铬酸钾初始质量", "重铬酸钾终了质量", "矿样初始质量", "矿样终了质量",
-                    "滴定体积"},
-        QStringList{"草酸初始质量", "草酸终了质量", "标定体积", "白云石初始质量", "白云石终了质量",
-                    "测定体积"},
-        QStringList{"钢样初始质量", "钢样终了质量", "空坩埚的质量", "坩埚+沉淀质量"}};
-    return headings.at(experiment - 1);
-}
 
 TemplateKind templateKind(entry::ReadingKind kind) {
     return kind == entry::ReadingKind::Mass ? TemplateKind::Mass : TemplateKind::Volume;
-}
-
-// The reading kinds of a row with this many readings, in order.
-QList<entry::ReadingKind> readingKinds(const GradeLayout &layout, qsizetype readings) {
-    QList<entry::ReadingKind> kinds;
-    const qsizetype grouped = std::max<qsizetype>(0, readings - layout.columns.size());
-    for (qsizetype i = 0; !layout.groupColumns.isEmpty() && i < grouped; ++i)
-        kinds.append(layout.groupColumns.at(i % layout.groupColumns.size()).kind);
-    for (const ReadingColumn &column : layout.columns)
-        kinds.append(column.kind);
-    return kinds;
 }
 
 } // namespace
@@ -63,53 +29,40 @@ ClassTemplate classTemplate(const experiments::ExperimentDefinition &experiment)
     ClassTemplate sheet;
     sheet.sheetName = QStringLiteral("实验%1").arg(experiment.number);
     sheet.columns.append({QStringLiteral("学号"), TemplateKind::Identifier});
-    const QStringList &headings = readingHeadings(experiment.number);
-    const qsizetype grouped = layout.groupColumns.size();
-    // Later groups are told apart by their number: the first has the
-    // plain headings.
-    for (int group = 1; grouped > 0 && group <= TemplateGroups; ++group) {
-        const QString suffix = group > 1 ? QStringLiteral("（第%1组）").arg(group) : QString();
-        for (qsizetype i = 0; i < grouped; ++i)
-            sheet.columns.append(
-                {headings.at(i) + suffix, templateKind(layout.groupColumns.at(i).kind)});
-    }
-    for (qsizetype i = 0; i < layout.columns.size(); ++i)
-        sheet.columns.append({headings.at(grouped + i), templateKind(layout.columns.at(i).kind)});
+    const QStringList names = layout.columnNames(TemplateGroups);
+    QList<ReadingColumn> readings;
+    for (int group = 1; !layout.groupColumns.isEmpty() && group <= TemplateGroups; ++group)
+        readings += layout.groupColumns;
+    readings += layout.columns;
+    for (qsizetype i = 0; i < readings.size(); ++i)
+        sheet.columns.append({names.at(i), templateKind(readings.at(i).kind)});
     return sheet;
 }
 
-GradedTable gradedTable(const experiments::ExperimentDefinition &experiment,
-                        const QList<CsvRecord> &records, const entry::Standards &standards) {
-    const GradeLayout layout = gradeLayout(experiment);
-    GradedTable table;
-    table.columns.append({records.first().cells.first(), ColumnKind::Copied});
-    for (const QString &caption : layout.resultCaptions)
-        table.columns.append({caption, ColumnKind::Result});
-    for (const QString &caption : layout.errorCaptions)
-        table.columns.append({caption, ColumnKind::RelativeError});
-    table.columns.append({ErrorHeading, ColumnKind::Message});
+namespace {
 
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const QStringList &cells = records.at(i).cells;
-        const GradedRow graded = gradeRow(experiment, cells.mid(1), standards);
-        StudentRow row;
-        row.line = records.at(i).line;
-        row.refused = !graded.error.isEmpty();
-        // The readings follow the id.
-        row.faultyColumn = graded.faultColumn < 0 ? -1 : graded.faultColumn + 1;
-        row.cells = QStringList{cells.first()} + graded.values + graded.relativeErrors +
-                    QStringList{graded.error};
-        table.rows.append(std::move(row));
-    }
-    return table;
+// The heading of the messages' column, as the grading command writes it.
+const QString MessageHeading = QStringLiteral("错误");
+// Rows graded between two questions to keepGoing.
+constexpr qsizetype ProgressStep = 1000;
+
+// The columns a header names of an experiment's readings, or none when it
+// does not name them all.
+std::optional<SheetColumns> namedColumns(const experiments::ExperimentDefinition &experiment,
+                                         const QStringList &header) {
+    const GradeLayout layout = gradeLayout(experiment);
+    auto columns = SheetColumns::fromHeader(layout, header, 0);
+    if (const auto *found = std::get_if<SheetColumns>(&columns); found && found->byName())
+        return *found;
+    return std::nullopt;
 }
+
+} // namespace
 
 int experimentOfHeader(const QStringList &header) {
     for (const experiments::ExperimentDefinition *experiment :
          experiments::registeredExperiments()) {
-        const QStringList &headings = readingHeadings(experiment->number);
-        if (std::all_of(headings.begin(), headings.end(),
-                        [&header](const QString &heading) { return header.contains(heading); }))
+        if (namedColumns(*experiment, header))
             return experiment->number;
     }
     return 0;
@@ -117,81 +70,97 @@ int experimentOfHeader(const QStringList &header) {
 
 int idColumnsOfHeader(const experiments::ExperimentDefinition &experiment,
                       const QStringList &header) {
-    return std::max(1, int(header.indexOf(readingHeadings(experiment.number).first())));
+    const GradeLayout layout = gradeLayout(experiment);
+    int first = int(header.size());
+    for (const QString &name : layout.columnNames()) {
+        if (const qsizetype at = header.indexOf(name); at >= 0)
+            first = std::min(first, int(at));
+    }
+    return std::max(1, first == header.size() ? 1 : first);
 }
 
-QString paddedReading(const QString &text, entry::ReadingKind kind) {
-    static const QRegularExpression plain(QStringLiteral("\\A[0-9]+(?:\\.([0-9]*))?\\z"));
-    const QRegularExpressionMatch match = plain.match(text);
-    if (!match.hasMatch())
-        return text;
-    const qsizetype decimals = match.capturedLength(1);
-    const int needed = entry::decimalsOf(kind);
-    if (decimals >= needed)
-        return text;
-    QString padded = text;
-    if (!text.contains(u'.'))
-        padded += u'.';
-    return padded + QString(needed - decimals, u'0');
-}
-
-GradedTable gradedSheet(const experiments::ExperimentDefinition &experiment, const SheetRow &header,
-                        const QList<SheetRow> &rows, const entry::Standards &standards,
-                        const SheetGrading &options,
-                        const std::function<bool(qsizetype)> &keepGoing) {
+std::variant<GradedTable, QString> gradedSheet(const experiments::ExperimentDefinition &experiment,
+                                               const SheetRow &header, const QList<SheetRow> &rows,
+                                               const entry::Standards &standards,
+                                               const SheetGrading &options,
+                                               const std::function<bool(qsizetype)> &keepGoing) {
     const GradeLayout layout = gradeLayout(experiment);
     const int ids = std::max(1, options.idColumns);
+    auto mapped = SheetColumns::fromHeader(layout, header.cells, ids);
+    if (const auto *message = std::get_if<QString>(&mapped))
+        return *message;
+    const SheetColumns &columns = std::get<SheetColumns>(mapped);
+
+    // The readings each row holds, found first: their count sets the
+    // table's reading columns (experiment 5 has as many groups as a row).
+    QList<SheetReadings> found;
+    found.reserve(rows.size());
     qsizetype readings = layout.columns.size() + layout.groupColumns.size();
-    for (const SheetRow &row : rows)
-        readings = std::max(readings, row.cells.size() - ids);
+    for (const SheetRow &row : rows) {
+        found.append(row.fault.isEmpty() ? columns.readingsOf(row.cells) : SheetReadings{});
+        readings = std::max(readings, found.last().texts.size());
+    }
 
     GradedTable table;
-    const auto headingAt = [&header](qsizetype column) {
-        const QString heading = header.cells.value(column);
-        return heading.isEmpty() ? columnLetters(int(column)) : heading;
-    };
-    for (qsizetype i = 0; i < ids; ++i)
-        table.columns.append({headingAt(i), ColumnKind::Copied});
+    for (int column = 0; column < ids; ++column)
+        table.columns.append({header.cells.value(column), ColumnKind::Copied});
+    const QStringList names = layout.columnNames(
+        layout.groupColumns.isEmpty()
+            ? 1
+            : int((readings - layout.columns.size()) / layout.groupColumns.size()));
     for (qsizetype i = 0; i < readings; ++i)
-        table.columns.append({headingAt(ids + i), ColumnKind::Reading});
+        table.columns.append({names.value(i), ColumnKind::Reading});
     for (const QString &caption : layout.resultCaptions)
         table.columns.append({caption, ColumnKind::Result});
     for (const QString &caption : layout.errorCaptions)
         table.columns.append({caption, ColumnKind::RelativeError});
-    table.columns.append({ErrorHeading, ColumnKind::Message});
+    table.columns.append({MessageHeading, ColumnKind::Message});
 
     const QStringList noResults(layout.resultCaptions.size() + layout.errorCaptions.size());
-    for (const SheetRow &sheetRow : rows) {
-        QStringList cells = sheetRow.cells;
-        while (cells.size() < ids)
-            cells.append(QString());
-        QStringList typed = cells.mid(ids);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const SheetRow &sheetRow = rows.at(r);
+        SheetReadings &readingsOfRow = found[r];
         StudentRow row;
         row.line = sheetRow.number;
-        row.cells = cells.mid(0, ids) + typed + QStringList(readings - typed.size());
-        QString problem = sheetRow.fault;
-        if (!problem.isEmpty()) {
-            row.faultyColumn = sheetRow.faultColumn;
+        row.cells = sheetRow.cells.mid(0, ids);
+        while (row.cells.size() < ids)
+            row.cells.append(QString());
+        QStringList typed = readingsOfRow.texts;
+        row.cells += typed + QStringList(readings - typed.size());
+        // A reading's sheet column as the table's column, where it shows.
+        const auto tableColumn = [&](int sheetColumn) -> qsizetype {
+            if (sheetColumn < 0)
+                return -1;
+            if (sheetColumn < ids)
+                return sheetColumn;
+            const qsizetype at = readingsOfRow.columns.indexOf(sheetColumn);
+            return at < 0 ? -1 : ids + at;
+        };
+        QString refusal;
+        if (!sheetRow.fault.isEmpty()) {
+            row.faultyColumn = tableColumn(sheetRow.faultColumn);
+            refusal = sheetRow.faultColumn < 0 ? sheetRow.fault
+                                               : columnLetters(sheetRow.faultColumn) +
+                                                     QStringLiteral("列：") + sheetRow.fault;
+        } else if (!readingsOfRow.refusal.isEmpty()) {
+            refusal = readingsOfRow.refusal;
+            row.faultyColumn = tableColumn(readingsOfRow.refusalColumn);
         } else {
-            problem = layout.columnCountError(typed.size());
+            if (options.padDecimals) {
+                for (qsizetype i = 0; i < typed.size(); ++i)
+                    typed[i] = padDecimals(typed.at(i), readingsOfRow.kinds.at(i));
+            }
+            const GradedRow graded = gradeRow(experiment, layout, typed, standards);
+            refusal = graded.error;
+            if (graded.faultColumn >= 0)
+                row.faultyColumn = ids + graded.faultColumn;
+            if (refusal.isEmpty())
+                row.cells += graded.values + graded.relativeErrors;
         }
-        if (!problem.isEmpty()) {
-            row.refused = true;
+        row.refused = !refusal.isEmpty();
+        if (row.refused)
             row.cells += noResults;
-            row.cells.append(problem);
-            table.rows.append(std::move(row));
-            continue;
-        }
-        if (options.padDecimals) {
-            const QList<entry::ReadingKind> kinds = readingKinds(layout, typed.size());
-            for (qsizetype i = 0; i < typed.size() && i < kinds.size(); ++i)
-                typed[i] = paddedReading(typed.at(i), kinds.at(i));
-        }
-        const GradedRow graded = gradeRow(experiment, typed, standards);
-        row.refused = !graded.error.isEmpty();
-        if (graded.faultColumn >= 0)
-            row.faultyColumn = ids + graded.faultColumn;
-        row.cells += graded.values + graded.relativeErrors + QStringList{graded.error};
+        row.cells.append(refusal);
         table.rows.append(std::move(row));
         if (keepGoing && table.rows.size() % ProgressStep == 0 && !keepGoing(table.rows.size()))
             break;

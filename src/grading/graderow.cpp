@@ -9,6 +9,9 @@
 #include "numbers/errors.h"
 #include "numbers/significant.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <optional>
 
 namespace grading {
@@ -21,8 +24,37 @@ using experiments::Outcome;
 using experiments::Refusal;
 using experiments::Results;
 
-ReadingColumn columnOf(const FieldDefinition &field) {
-    return {field.group, field.label, field.kind};
+// The names of the reading columns in a class sheet's header, by
+// experiment number, in the fields' order; a standardisation group's columns
+// get the group's number after them.
+const QHash<int, QStringList> ColumnNames = {
+    {1, {"碳酸钠初始质量", "碳酸钠终了质量", "标定体积", "测定体积"}},
+    {2, {"碳酸钙初始质量", "碳酸钙终了质量", "标定体积", "总量体积", "钙量体积"}},
+    {3,
+     {"硝酸铅初始质量", "硝酸铅终了质量", "标定体积", "明矾初始质量", "明矾终了质量", "回滴体积"}},
+    {4, {"重铬酸钾初始质量", "重铬酸钾终了质量", "矿样初始质量", "矿样终了质量", "滴定体积"}},
+    {5,
+     {"草酸初始质量", "草酸终了质量", "标定体积", "白云石初始质量", "白云石终了质量", "测定体积"}},
+    {6, {"钢样初始质量", "钢样终了质量", "空坩埚的质量", "坩埚+沉淀质量"}}};
+
+ReadingColumn columnOf(const ExperimentDefinition &experiment, qsizetype index) {
+    const FieldDefinition &field = experiment.fields.at(index);
+    return {field.group, field.label, field.kind,
+            ColumnNames.value(experiment.number).value(index)};
+}
+
+// What a refusal names a field by: its label, with its group's caption when
+// another field has the same label; a standardisation group's field (group
+// not 0) with the group's number.
+QString fieldName(const ExperimentDefinition &experiment, const FieldDefinition &field, int group) {
+    if (group > 0)
+        return QStringLiteral("第%1组 %2").arg(group).arg(field.label);
+    const auto sameLabel = [&field](const FieldDefinition &other) {
+        return other.label == field.label;
+    };
+    if (std::count_if(experiment.fields.begin(), experiment.fields.end(), sameLabel) > 1)
+        return field.group + u' ' + field.label;
+    return field.label;
 }
 
 // The output's heading of a relative error: "相对误差(‰)" where the hint gives
@@ -40,30 +72,30 @@ QStringList errorHeadings(const QStringList &hintCaptions) {
 }
 
 // Why a row stops, as the window would have said it, and the reading at
-// fault (-1: none).
+// fault (-1: none) with the name a refusal gives its field.
 struct Stop {
     QString message;
     qsizetype column = -1;
+    QString where = {};
 };
 
 // A reading typed into its field: judged by the field's rules, its value and
 // completion flag stored, and the pair flag raised when its partner is
 // complete too. A refusal names the field.
 std::optional<Stop> enterReading(entry::Readings &readings, const FieldDefinition &field,
-                                 const QString &text, qsizetype column) {
-    const QString where = u'(' + field.label + u')';
+                                 const QString &text, qsizetype column, const QString &where) {
     readings.*field.complete = false;
     entry::ReadingVerdict verdict;
     try {
         verdict = entry::judgeReading(text, field.kind);
     } catch (const numbers::FloatError &error) {
-        return Stop{numbers::errorReportText(error.message()) + where, column};
+        return Stop{numbers::errorReportText(error.message()), column, where};
     }
     switch (verdict.status) {
     case entry::ReadingVerdict::Empty:
         return std::nullopt;
     case entry::ReadingVerdict::Refused:
-        return Stop{verdict.message + where, column};
+        return Stop{verdict.message, column, where};
     case entry::ReadingVerdict::Complete:
         break;
     }
@@ -74,11 +106,15 @@ std::optional<Stop> enterReading(entry::Readings &readings, const FieldDefinitio
     return std::nullopt;
 }
 
-// The fields typed in order from texts, the first at column first.
-std::optional<Stop> enterReadings(entry::Readings &readings, const QList<FieldDefinition> &fields,
-                                  const QStringList &texts, qsizetype first) {
+// The fields typed in order from texts, the first at column first; group,
+// when not 0, is the number of the standardisation group they belong to.
+std::optional<Stop> enterReadings(entry::Readings &readings, const ExperimentDefinition &experiment,
+                                  const QList<FieldDefinition> &fields, const QStringList &texts,
+                                  qsizetype first, int group = 0) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (std::optional<Stop> stop = enterReading(readings, fields.at(i), texts.at(i), first + i))
+        const FieldDefinition &field = fields.at(i);
+        if (std::optional<Stop> stop = enterReading(readings, field, texts.at(i), first + i,
+                                                    fieldName(experiment, field, group)))
             return stop;
     }
     return std::nullopt;
@@ -107,7 +143,7 @@ Graded computePlain(const experiments::PlainComputation &computation,
                     const ExperimentDefinition &experiment, const QStringList &texts,
                     const entry::Standards &standards) {
     entry::Readings readings;
-    if (std::optional<Stop> stop = enterReadings(readings, experiment.fields, texts, 0))
+    if (std::optional<Stop> stop = enterReadings(readings, experiment, experiment.fields, texts, 0))
         return {stop, {}};
     return graded(computation.compute(readings, standards));
 }
@@ -131,8 +167,9 @@ Graded computeGrouped(const experiments::GroupedComputation &computation,
             if (field.pairComplete)
                 readings.*field.pairComplete = false;
         }
-        if (std::optional<Stop> stop = enterReadings(
-                readings, groupFields, texts.mid(g * groupSize, groupSize), g * groupSize))
+        if (std::optional<Stop> stop =
+                enterReadings(readings, experiment, groupFields,
+                              texts.mid(g * groupSize, groupSize), g * groupSize, int(g + 1)))
             return {stop, {}};
         const Outcome<experiments::GroupResult> group =
             g + 1 < groups ? computation.nextGroup(readings, standardisation)
@@ -141,15 +178,17 @@ Graded computeGrouped(const experiments::GroupedComputation &computation,
             return {stop, {}};
         standardisation = std::get<experiments::GroupResult>(group).after;
     }
-    if (std::optional<Stop> stop = enterReadings(readings, sampleFields,
+    if (std::optional<Stop> stop = enterReadings(readings, experiment, sampleFields,
                                                  texts.mid(groups * groupSize), groups * groupSize))
         return {stop, {}};
     return graded(computation.compute(readings, standardisation, standards));
 }
 
 GradedRow refused(const GradeLayout &layout, const Stop &stop) {
+    const QString error =
+        stop.where.isEmpty() ? stop.message : stop.message + u'(' + stop.where + u')';
     return {QStringList(layout.resultCaptions.size(), QString()),
-            QStringList(layout.errorCaptions.size(), QString()), stop.message, stop.column};
+            QStringList(layout.errorCaptions.size(), QString()), error, stop.column, stop.message};
 }
 
 } // namespace
@@ -188,9 +227,9 @@ GradeLayout gradeLayout(const ExperimentDefinition &experiment) {
     const qsizetype groupFields = experiment.groupFieldCount();
     for (qsizetype i = 0; i < experiment.fields.size(); ++i) {
         if (i < groupFields)
-            layout.groupColumns.append(columnOf(experiment.fields.at(i)));
+            layout.groupColumns.append(columnOf(experiment, i));
         else
-            layout.columns.append(columnOf(experiment.fields.at(i)));
+            layout.columns.append(columnOf(experiment, i));
     }
     const experiments::ReportShape shape = experiment.reportShape();
     layout.resultCaptions = shape.entryCaptions;
@@ -198,9 +237,24 @@ GradeLayout gradeLayout(const ExperimentDefinition &experiment) {
     return layout;
 }
 
+QStringList GradeLayout::columnNames(int groups) const {
+    QStringList names;
+    for (int g = 1; !groupColumns.isEmpty() && g <= groups; ++g) {
+        for (const ReadingColumn &column : groupColumns)
+            names.append(column.name + QString::number(g));
+    }
+    for (const ReadingColumn &column : columns)
+        names.append(column.name);
+    return names;
+}
+
 GradedRow gradeRow(const ExperimentDefinition &experiment, const QStringList &readings,
                    const entry::Standards &standards) {
-    const GradeLayout layout = gradeLayout(experiment);
+    return gradeRow(experiment, gradeLayout(experiment), readings, standards);
+}
+
+GradedRow gradeRow(const ExperimentDefinition &experiment, const GradeLayout &layout,
+                   const QStringList &readings, const entry::Standards &standards) {
     try {
         // Every row is a new student: readings and flags start from nothing.
         const Graded outcome = std::visit(

@@ -105,7 +105,8 @@ class TestGradeFiles : public QObject {
         const Run run = runCommand(experiment1({"-o", path}));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.output, QByteArray());
-        QCOMPARE(run.errors, QString());
+        // The refused rows are listed as for standard output.
+        QCOMPARE(run.errors, runCommand(experiment1({})).errors);
         const QByteArray written = contentsOf(path);
         QCOMPARE(written, ByteOrderMark + runCommand(experiment1({})).output);
         QVERIFY(written.contains("\r\n'=1+1,0.048272,"));
@@ -138,9 +139,10 @@ class TestGradeFiles : public QObject {
         const Run run = runCommand(experiment1({"--score", Rubric, "--summary"}));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.output, runCommand(experiment1({"--score", Rubric})).output);
-        QVERIFY2(
-            run.errors.startsWith(QStringLiteral("学生：3\n已计算：2\n被拒绝：1（第 4 行）\n")),
-            qPrintable(run.errors));
+        // After the list of refused rows.
+        QVERIFY2(run.errors.contains(QStringLiteral(
+                     "已计算 2 人，拒绝 1 人\n学生：3\n已计算：2\n被拒绝：1（第 4 行）\n")),
+                 qPrintable(run.errors));
         QVERIFY(run.errors.contains(
             QStringLiteral("碳酸钠的浓度(mol/L)：人数 2，平均值 0.049191，标准偏差 0.001300，")));
         QVERIFY(run.errors.contains(
@@ -187,7 +189,8 @@ class TestGradeFiles : public QObject {
         const QString missing = folder.filePath(QStringLiteral("none/成绩.xlsx"));
         const Run run = runCommand(experiment1({"-o", missing}));
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.errors.startsWith(QStringLiteral("diheng grade: cannot write ") + missing),
+        QVERIFY2(run.errors.endsWith(QStringLiteral("\ndiheng grade: cannot write ") + missing +
+                                     QStringLiteral(": No such file or directory\n")),
                  qPrintable(run.errors));
         QVERIFY(!QFile::exists(missing));
 
@@ -257,6 +260,66 @@ class TestGradeFiles : public QObject {
         QVERIFY(!example.isEmpty());
         const Run run = runCommand({"--template", QString::number(experiment)});
         QCOMPARE(run.output, example.left(example.indexOf('\n') + 1));
+    }
+
+    // The round: the empty class sheet filled in as a spreadsheet program
+    // fills it (masses and volumes typed into their formatted columns are
+    // stored as numbers), then graded, gives what the same readings give
+    // as CSV.
+    void filledTemplateGradesAsCsv_data() {
+        QTest::addColumn<int>("experiment");
+        QTest::addColumn<QStringList>("standards");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList one = {"--standard1", "0.1010"};
+        QTest::newRow("experiment 1") << 1 << one
+                                      << QStringList{"00123,16.5432,15.2154,24.85,25.10",
+                                                     "2026002,17.0211,15.7420,24.60,25.05"}
+                                      << QStringList{"00123,0.050110,0.1008,0.1012,2.27,",
+                                                     "2026002,0.048272,0.09811,0.09831,-26.60,"};
+        QTest::newRow("experiment 5, three groups and one")
+            << 5 << QStringList{"--standard1", "70"}
+            << QStringList{"2026001,15.2345,15.0345,30.00,15.0345,14.8290,30.85,14.8290,14.6211,"
+                           "31.10,20.1234,20.0234,25.00",
+                           "2026002,15.2345,15.0345,30.00,,,,,,,20.1234,20.0234,25.00"}
+            << QStringList{"2026001,0.01991,69.80,-2.92,", "2026002,0.01990,69.75,-3.55,"};
+        QTest::newRow("experiment 6")
+            << 6 << QStringList{"--standard1", "12.5"}
+            << QStringList{"2026001,14.5678,14.0678,25.1234,25.4321",
+                           "2026002,14.5678,14.5678,25.1234,25.4321"}
+            << QStringList{"2026001,12.54,3.33,", "2026002,,,错误！样品的质量为零"};
+    }
+    void filledTemplateGradesAsCsv() {
+        QFETCH(int, experiment);
+        QFETCH(QStringList, standards);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        const QString sheet = folder.filePath(QStringLiteral("班级.xlsx"));
+        QCOMPARE(runCommand({"--template", QString::number(experiment), "-o", sheet}).status, 0);
+        const QByteArray header = runCommand({"--template", QString::number(experiment)}).output;
+        const QByteArray readings = header + rows.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+        const QString csv = folder.filePath(QStringLiteral("读数.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(readings);
+        file.close();
+        const QString filled = folder.filePath(QStringLiteral("已填.xlsx"));
+        QProcess filler;
+        filler.start(QStringLiteral(DIHENG_PYTHON),
+                     {QStringLiteral(FILL_TEMPLATE), sheet, csv, filled});
+        QVERIFY(filler.waitForFinished(60000));
+        QVERIFY2(filler.exitCode() == 0, filler.readAllStandardError().constData());
+
+        const QStringList arguments =
+            QStringList{"--experiment", QString::number(experiment)} + standards;
+        const Run fromWorkbook = runCommand(arguments + QStringList{filled});
+        const Run fromCsv = runCommand(arguments + QStringList{csv});
+        QCOMPARE(fromWorkbook.status, 0);
+        QCOMPARE(fromWorkbook.output, fromCsv.output);
+        const QStringList lines =
+            QString::fromUtf8(fromWorkbook.output).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.mid(1, expected.size()), expected);
     }
 
     void refusesUsage_data() {

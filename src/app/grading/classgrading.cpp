@@ -69,11 +69,16 @@ GradedClass gradeClass(const LoadedSheet &sheet, const ClassSettings &settings,
     GradedClass graded;
     graded.settings = settings;
     bool stopped = false;
-    graded.table = grading::gradedSheet(experimentOf(settings.experiment), sheet.header, sheet.rows,
-                                        settings.standards, settings.sheet, [&](qsizetype done) {
-                                            stopped = progress && !progress(done);
-                                            return !stopped;
-                                        });
+    auto table = grading::gradedSheet(experimentOf(settings.experiment), sheet.header, sheet.rows,
+                                      settings.standards, settings.sheet, [&](qsizetype done) {
+                                          stopped = progress && !progress(done);
+                                          return !stopped;
+                                      });
+    if (const auto *failure = std::get_if<QString>(&table)) {
+        graded.failure = *failure;
+        return graded;
+    }
+    graded.table = std::move(std::get<grading::GradedTable>(table));
     if (stopped)
         return graded;
     if (settings.rubric)

@@ -40,6 +40,9 @@ struct GradedClass {
     grading::GradedTable table;
     grading::Summary summary;
     ClassSettings settings;
+    // Why the sheet could not be graded with these settings (its header fits
+    // the experiment neither by name nor by position), or empty.
+    QString failure;
 };
 
 // Asked now and then during long work: the rows done so far; false stops it.

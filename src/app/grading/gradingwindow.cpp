@@ -410,6 +410,16 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outco
                                                             formatText(m_sheet->format)));
         rememberRecent(m_sheet->path);
     }
+    if (!outcome.graded.failure.isEmpty()) {
+        // The header does not fit the experiment chosen: nothing to show
+        // until another is chosen.
+        m_model->setGradedClass({});
+        m_summaryText->setPlainText(outcome.graded.failure);
+        m_countLabel->setText(QStringLiteral("表头与所选实验不符"));
+        m_chart->showClass({}, {});
+        Q_EMIT classShown();
+        return;
+    }
     m_model->setGradedClass(outcome.graded);
     const grading::Summary &summary = outcome.graded.summary;
     m_summaryText->setPlainText(grading::summaryText(summary));

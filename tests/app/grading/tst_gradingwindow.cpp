@@ -272,6 +272,22 @@ class GradingWindowTest : public QObject {
         QVERIFY(later.find<QCheckBox>("rubricBox")->isChecked());
     }
 
+    void headerThatFitsNoWayIsSaid() {
+        const QString odd = path("odd.csv");
+        QFile file(odd);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("学号,甲,乙,丙,丁,戊,己\r\n2026001,1,2,3,4,5,6\r\n");
+        file.close();
+        Window window;
+        QSignalSpy shown(&*window, &GradingWindow::classShown);
+        window->openSheet(odd);
+        QVERIFY(window.waitShown(shown));
+        QVERIFY(window.find<QLabel>("experimentNote")->text().contains("请选择"));
+        QCOMPARE(window.find<QLabel>("countLabel")->text(), QStringLiteral("表头与所选实验不符"));
+        QVERIFY(window.find<QPlainTextEdit>("summaryText")->toPlainText().contains("表头"));
+        QCOMPARE(window->table()->model()->rowCount(), 0);
+    }
+
     void experimentAndIdColumnsChosenRegrade() {
         Window window;
         QSignalSpy shown(&*window, &GradingWindow::classShown);
@@ -290,9 +306,14 @@ class GradingWindowTest : public QObject {
         QTest::keyClick(ids, Qt::Key_Down);
         QVERIFY(window.waitShown(shown));
         QCOMPARE(ids->value(), 1);
-        // 姓名 is read as the first reading now.
+        // The readings are found by their names: 姓名 is no longer copied,
+        // and the class grades the same.
+        QCOMPARE(window.cell(0, "姓名"), QStringLiteral("<no column 姓名>"));
         QCOMPARE(window.find<QLabel>("countLabel")->text(),
-                 QStringLiteral("共 3 人，已计算 0 人，拒绝 3 人"));
+                 QStringLiteral("共 3 人，已计算 2 人，拒绝 1 人"));
+        QTest::keyClick(ids, Qt::Key_Up);
+        QVERIFY(window.waitShown(shown));
+        QCOMPARE(window.cell(0, "姓名"), QStringLiteral("张三"));
     }
 
     void sortsByHeaderAndFilters() {
