@@ -175,12 +175,12 @@ class TestMainWindow : public QObject {
     // the report is written in the box's own font all the same.
     void reportIsWrittenInTheBoxFont() {
         QVERIFY(!form().ResultBox->isVisible());
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QVERIFY(form().ResultBox->isVisible());
         QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
         QCOMPARE(form().ResultBox->font().family(), QStringLiteral("宋体"));
         m_fixture->click(form().Button3);
-        m_fixture->choose(form().N3);
+        m_fixture->choose(form().experimentActions[1]);
         QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
     }
 
