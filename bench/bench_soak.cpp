@@ -75,8 +75,14 @@ class Monkey {
         } else if (kind < 96) {
             about();
         } else if (m_form.N1->isEnabled()) {
-            QAction *items[] = {m_form.N2, m_form.N3, m_form.N4,  m_form.N5,
-                                m_form.N6, m_form.N7, m_form.N11, m_form.N11};
+            QAction *items[] = {m_form.experimentActions[0],
+                                m_form.experimentActions[1],
+                                m_form.experimentActions[2],
+                                m_form.experimentActions[3],
+                                m_form.experimentActions[4],
+                                m_form.experimentActions[5],
+                                m_form.N11,
+                                m_form.N11};
             QMetaObject::invokeMethod(items[below(8)], &QAction::trigger, Qt::QueuedConnection);
             QCoreApplication::processEvents();
         }

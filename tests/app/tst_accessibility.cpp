@@ -200,7 +200,7 @@ class TestAccessibility : public QObject {
         QFETCH(QString, description);
         if (!standard.isEmpty())
             m_fixture->enterStandards(standard);
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);
@@ -215,7 +215,7 @@ class TestAccessibility : public QObject {
     // The report reads like a text: a caret the arrow keys move line by
     // line, and no key changes it.
     void resultBoxHasACaret() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);

@@ -212,7 +212,7 @@ class TestKeyboard : public QObject {
             m_fixture->choose(form().N11);
             m_fixture->type(QStringLiteral("0.1852"));
         } else {
-            m_fixture->choose(form().N2);
+            m_fixture->choose(form().experimentActions[0]);
             if (what == QLatin1String("report")) {
                 for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
                     m_fixture->type(QString::fromLatin1(reading));
@@ -251,7 +251,7 @@ class TestKeyboard : public QObject {
     // After the next student the first field has the focus, given once the
     // fields are empty.
     void nextStudentFocusesTheFirstFieldLast() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);
