@@ -11,7 +11,10 @@ set(DIHENG_DATA ${PROJECT_SOURCE_DIR}/data)
 set(DIHENG_DATA_BUILD ${PROJECT_BINARY_DIR}/data)
 set(DIHENG_DESKTOP_FILE ${DIHENG_DATA_BUILD}/${DIHENG_APP_ID}.desktop)
 set(DIHENG_METAINFO_FILE ${DIHENG_DATA_BUILD}/${DIHENG_APP_ID}.metainfo.xml)
+# The second entry, 滴衡批改, starts the grading window.
+set(DIHENG_GRADING_DESKTOP_FILE ${DIHENG_DATA_BUILD}/${DIHENG_APP_ID}.grading.desktop)
 configure_file(${DIHENG_DATA}/diheng.desktop.in ${DIHENG_DESKTOP_FILE} @ONLY)
+configure_file(${DIHENG_DATA}/diheng-grading.desktop.in ${DIHENG_GRADING_DESKTOP_FILE} @ONLY)
 configure_file(${DIHENG_DATA}/diheng.metainfo.xml.in ${DIHENG_METAINFO_FILE} @ONLY)
 configure_file(${DIHENG_DATA}/diheng.1 ${DIHENG_DATA_BUILD}/diheng.1 @ONLY)
 
@@ -28,7 +31,8 @@ add_custom_command(
 add_custom_target(diheng_compressed_docs ALL DEPENDS ${DIHENG_COMPRESSED})
 
 install(TARGETS diheng RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${DIHENG_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${DIHENG_DESKTOP_FILE} ${DIHENG_GRADING_DESKTOP_FILE}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DIHENG_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DIHENG_DATA}/icons/diheng.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
@@ -46,6 +50,8 @@ if(BUILD_TESTING)
     find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
     find_program(APPSTREAMCLI appstreamcli REQUIRED)
     add_test(NAME desktop_entry_valid COMMAND ${DESKTOP_FILE_VALIDATE} ${DIHENG_DESKTOP_FILE})
+    add_test(NAME grading_desktop_entry_valid
+             COMMAND ${DESKTOP_FILE_VALIDATE} ${DIHENG_GRADING_DESKTOP_FILE})
     add_test(NAME metainfo_valid
              COMMAND ${APPSTREAMCLI} validate --no-net --explain ${DIHENG_METAINFO_FILE})
     add_test(NAME install_places_expected_files
@@ -71,9 +77,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts the forms are drawn with (Noto Serif CJK for the Song face, AR
 # PL UKai for the Kai face, DejaVu Sans for the Latin one, the others where
 # one of them lacks a character) are found by name at run time,
-# so the linker cannot know them.
+# so the linker cannot know them; so is Qt's own Chinese translation, which
+# makes the texts of Qt's standard buttons and menus Chinese. The grading
+# window's Qt Charts and Qt SVG libraries are named too, although the linker
+# finds them: a package built without them would start the bench window and
+# fail on `diheng grade --window` only.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei")
+    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n, libqt6charts6, libqt6svg6")
 # CPack puts the summary above this as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative

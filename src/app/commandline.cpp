@@ -9,12 +9,15 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 namespace app {
 
 namespace {
 
 constexpr std::string_view ProgramName = "diheng";
+constexpr std::string_view GradeCommand = "grade";
+constexpr std::string_view GradingWindowOption = "--window";
 
 // An option of our own that answers and ends the program.
 struct Option {
@@ -51,6 +54,8 @@ constexpr std::array Commands{
             "grade a whole class from a sheet of readings, CSV or xlsx (grade --help: the "
             "options and columns)",
             gradeCommand},
+    Command{"grade", "--window [FILE]", "open the grading window, on FILE when one is given",
+            nullptr},
 };
 
 // Qt's own options, which the application object takes from the arguments
@@ -152,10 +157,23 @@ std::string usageText() {
 
 Start readCommandLine(std::span<const std::string_view> arguments,
                       const DisplayEnvironment &environment, std::ostream &out, std::ostream &err) {
-    if (!arguments.empty() && !arguments.front().starts_with('-')) {
+    Start start{true, EXIT_SUCCESS};
+    std::vector<std::string_view> windowArguments;
+    // `grade --window [FILE]` opens a window: what follows is read as the
+    // program's own arguments, with the one file.
+    if (arguments.size() >= 2 && arguments.front() == GradeCommand &&
+        std::find(arguments.begin(), arguments.end(), GradingWindowOption) != arguments.end()) {
+        start.gradingWindow = true;
+        for (const std::string_view argument : arguments.subspan(1)) {
+            if (argument != GradingWindowOption)
+                windowArguments.push_back(argument);
+        }
+        arguments = windowArguments;
+    }
+    if (!start.gradingWindow && !arguments.empty() && !arguments.front().starts_with('-')) {
         const std::string_view name = arguments.front();
         for (const Command &command : Commands) {
-            if (command.name == name)
+            if (command.name == name && command.run)
                 return {false, command.run(arguments.subspan(1), out, err)};
         }
         return {false, usageError(err, "unexpected argument", name)};
@@ -172,8 +190,13 @@ Start readCommandLine(std::span<const std::string_view> arguments,
             option->print(out);
             return {false, EXIT_SUCCESS};
         }
-        if (!argument.starts_with('-'))
+        if (!argument.starts_with('-')) {
+            if (start.gradingWindow && start.gradingFile.empty()) {
+                start.gradingFile = argument;
+                continue;
+            }
             return {false, usageError(err, "unexpected argument", argument)};
+        }
         const std::optional<std::string_view> qtOption = qtOptionName(argument);
         if (!qtOption)
             return {false, usageError(err, "unknown option", argument)};
@@ -195,7 +218,7 @@ Start readCommandLine(std::span<const std::string_view> arguments,
             << ProgramName << '\n';
         return {false, NoDisplay};
     }
-    return {true, EXIT_SUCCESS};
+    return start;
 }
 
 } // namespace app

@@ -23,6 +23,10 @@ struct Start {
     bool openWindow = false;
     // Otherwise the program ends at once with this status.
     int exitStatus = 0;
+    // `diheng grade --window [FILE]`: the grading window instead, on FILE
+    // when one is given.
+    bool gradingWindow = false;
+    std::string gradingFile{};
 };
 
 // The exit statuses of the command line: a usage error as the shells' own

@@ -14,4 +14,14 @@ QIcon programIcon();
 // after the application object exists.
 void identifyProgram();
 
+// The grading window belongs to the second desktop entry, 滴衡批改.
+void identifyGradingWindow();
+
+// Makes Qt's own texts (the buttons of a message box, a field's context menu)
+// Chinese, the program's language, whatever the system's locale: Qt's
+// translation from folder, by default where Qt keeps its translations. Where
+// it is missing they stay as Qt has them, without a word. Tells whether the
+// translation was installed.
+bool loadQtTranslation(const QString &folder = {});
+
 } // namespace app

@@ -1,7 +1,7 @@
 #include "app/programstart.h"
 
-#include "app/aboutbox.h"
 #include "app/commandline.h"
+#include "app/grading/gradingwindow.h"
 #include "app/programidentity.h"
 #include "app/tform1.h"
 
@@ -13,6 +13,20 @@
 #include <vector>
 
 namespace app {
+
+namespace {
+
+// The grading window, alone: the bench window is not made.
+int runGradingWindow(const std::string &file) {
+    identifyGradingWindow();
+    gradingwindow::GradingWindow window;
+    window.show();
+    if (!file.empty())
+        window.openSheet(QString::fromLocal8Bit(file.data(), qsizetype(file.size())));
+    return QApplication::exec();
+}
+
+} // namespace
 
 int runProgram(int argc, char *argv[],
                const std::function<void(toolkit::Application &)> &beforeWindows) {
@@ -28,9 +42,12 @@ int runProgram(int argc, char *argv[],
     if (beforeWindows)
         beforeWindows(application);
     identifyProgram();
+    loadQtTranslation();
+    if (start.gradingWindow)
+        return runGradingWindow(start.gradingFile);
     TForm1 form;
-    TAboutBox aboutBox;
-    AboutBox = &aboutBox;
+    // The About box is made when it is first shown: nothing of it is seen
+    // before, and the window comes up without its cost.
     form.show();
     return application.exec();
 }

@@ -46,6 +46,7 @@ int DialogForm::showModal() {
             window->setTransientParent(previous->windowHandle());
     }
     const int result = Application::execModal([this] { return exec(); });
+    forgetFocusWindowLink();
     if (previous && previous->isVisible())
         previous->activateWindow();
     // The control that had the focus has it again, not the menu it was
@@ -53,6 +54,19 @@ int DialogForm::showModal() {
     if (form)
         form->returnFocus(had);
     return result;
+}
+
+void DialogForm::forgetFocusWindowLink() {
+    // Each time a window becomes the focus window, Qt connects its
+    // focusObjectChanged to the application, and disconnects it when another
+    // window takes over. Closing a dialog destroys its platform window, which
+    // hands the focus window on without that disconnection; the dialog's
+    // QWindow outlives it, so every showing of this dialog would add one more
+    // connection to walk on every focus change inside it.
+    QWindow *window = windowHandle();
+    if (window && QGuiApplication::focusWindow() != window)
+        QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject *)), qApp,
+                            SLOT(_q_updateFocusObject(QObject *)));
 }
 
 void DialogForm::showEvent(QShowEvent *event) {

@@ -37,6 +37,8 @@ class DialogForm : public QDialog {
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
+    void forgetFocusWindowLink();
+
     FontSpec m_font;
 };
 

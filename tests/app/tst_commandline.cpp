@@ -183,6 +183,39 @@ class TestCommandLine : public QObject {
         QVERIFY2(reading.err.contains(QStringLiteral("xvfb-run diheng")), qPrintable(reading.err));
     }
 
+    void gradeWindowOpensTheGradingWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("without a file") << QStringList{"grade", "--window"} << QString();
+        QTest::newRow("with a file")
+            << QStringList{"grade", "--window", "班级.xlsx"} << "班级.xlsx";
+        QTest::newRow("file first") << QStringList{"grade", "班级.csv", "--window"} << "班级.csv";
+        QTest::newRow("with a Qt option")
+            << QStringList{"grade", "--window", "-style", "fusion", "a.csv"} << "a.csv";
+    }
+
+    void gradeWindowOpensTheGradingWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        const Reading reading = read(arguments, {"", ":0", ""});
+        QVERIFY(reading.start.openWindow);
+        QVERIFY(reading.start.gradingWindow);
+        QCOMPARE(QString::fromStdString(reading.start.gradingFile), file);
+        QCOMPARE(reading.err, QString());
+        // Without arguments the students' window opens, as ever.
+        QVERIFY(!read({}, {"", ":0", ""}).start.gradingWindow);
+    }
+
+    void gradeWindowRefusesTwoFilesAndNeedsADisplay() {
+        const Reading two = read({"grade", "--window", "a.csv", "b.csv"}, {"", ":0", ""});
+        QVERIFY(!two.start.openWindow);
+        QCOMPARE(two.start.exitStatus, 2);
+        QVERIFY2(two.err.contains("unexpected argument 'b.csv'"), qPrintable(two.err));
+        const Reading headless = read({"grade", "--window"}, {});
+        QVERIFY(!headless.start.openWindow);
+        QCOMPARE(headless.start.exitStatus, 1);
+    }
+
     void programAnswersWithoutDisplay_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");

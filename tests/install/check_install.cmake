@@ -13,6 +13,7 @@ endif()
 set(expected
     usr/bin/diheng
     usr/share/applications/${APP_ID}.desktop
+    usr/share/applications/${APP_ID}.grading.desktop
     usr/share/doc/diheng/changelog.gz
     usr/share/doc/diheng/copyright
     usr/share/icons/hicolor/128x128/apps/${APP_ID}.png
