@@ -28,7 +28,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
 
-set(ENV{PKG_CONFIG_LIBDIR} ${DIHENG_WINDOWS_SYSROOT}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_LIBDIR}
+    "${DIHENG_WINDOWS_SYSROOT}/lib/pkgconfig:${DIHENG_WINDOWS_SYSROOT}/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
 # Debian's wine64 is not on the PATH. CTest starts the Windows programs with
