@@ -12,13 +12,64 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <QString>
+
+#include <string>
+
+// windows.h first: shellapi.h needs its types. No min and max macros.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#endif
+
 namespace app {
+
+#ifdef _WIN32
+namespace {
+
+// Windows hands main() its arguments in the ANSI code page, which holds few
+// of the characters a file name may have: they are read again from the
+// command line as Windows keeps it (UTF-16) and passed on in UTF-8, as on
+// Linux.
+std::vector<std::string> argumentsInUtf8() {
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 0; wide && i < count; ++i)
+        arguments.push_back(QString::fromWCharArray(wide[i]).toStdString());
+    LocalFree(wide);
+    return arguments;
+}
+
+} // namespace
+#endif
 
 int runProgram(int argc, char *argv[],
                const std::function<void(toolkit::Application &)> &beforeWindows) {
+#ifdef _WIN32
+    // The standard streams carry their bytes unchanged, as on Linux: the
+    // grading output has CRLF line ends of its own, and an input file read
+    // from the standard input keeps its line ends and does not end at a
+    // Ctrl-Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     // The arguments are read before the application object exists: what
     // ends the program here needs no display.
+#ifdef _WIN32
+    const std::vector<std::string> texts = argumentsInUtf8();
+    const std::vector<std::string_view> arguments(
+        texts.begin() + std::min<std::size_t>(texts.size(), 1), texts.end());
+#else
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+#endif
     const Start start =
         readCommandLine(arguments, DisplayEnvironment::ofProcess(), std::cout, std::cerr);
     if (!start.openWindow)
