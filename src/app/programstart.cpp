@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include <QString>
 
+#include <cstdio>
 #include <string>
 
 // windows.h first: shellapi.h needs its types. No min and max macros.
@@ -47,12 +48,25 @@ std::vector<std::string> argumentsInUtf8() {
     return arguments;
 }
 
+// The program is a Windows GUI program, so that starting it from the Start
+// menu opens no console window beside it. Started from a console, it writes
+// what the console did not redirect to that console.
+void useParentConsole() {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (_fileno(stdout) < 0)
+        std::freopen("CONOUT$", "w", stdout);
+    if (_fileno(stderr) < 0)
+        std::freopen("CONOUT$", "w", stderr);
+}
+
 } // namespace
 #endif
 
 int runProgram(int argc, char *argv[],
                const std::function<void(toolkit::Application &)> &beforeWindows) {
 #ifdef _WIN32
+    useParentConsole();
     // The standard streams carry their bytes unchanged, as on Linux: the
     // grading output has CRLF line ends of its own, and an input file read
     // from the standard input keeps its line ends and does not end at a
