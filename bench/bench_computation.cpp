@@ -7,7 +7,7 @@
 #include "entry/readings.h"
 #include "experiments/exp1.h"
 #include "experiments/outcome.h"
-#include "toolkit/significant.h"
+#include "numbers/significant.h"
 
 #include <QStringList>
 #include <QTest>
@@ -41,7 +41,7 @@ class BenchComputation : public QObject {
                     report.append(QString());
                 report.append(entry.caption);
                 report.append(QStringLiteral("    ") +
-                              toolkit::FormatSignificant(entry.value, entry.digits));
+                              numbers::FormatSignificant(entry.value, entry.digits));
             }
             hint = experiments::errorText(results);
         }

@@ -4,8 +4,8 @@
 
 #include "fixture.h"
 
-#include "toolkit/numeric.h"
-#include "toolkit/significant.h"
+#include "numbers/numeric.h"
+#include "numbers/significant.h"
 
 #include <QApplication>
 
@@ -15,20 +15,20 @@ class BenchEntry : public QObject {
   private Q_SLOTS:
     void convertReading() {
         const QString text = QStringLiteral("16.5432");
-        toolkit::Extended sum = 0;
+        numbers::Extended sum = 0;
         QBENCHMARK {
-            sum += toolkit::StrToFloat(text);
+            sum += numbers::StrToFloat(text);
         }
         QVERIFY(sum > 0);
     }
 
     void formatFixed() {
-        using namespace toolkit::literals;
+        using namespace numbers::literals;
         // An extended literal: the same value wherever long double is another format.
-        const toolkit::Extended value = 1.90476_ext;
+        const numbers::Extended value = 1.90476_ext;
         QString text;
         QBENCHMARK {
-            text = toolkit::FloatToStrF(value, 3, 2);
+            text = numbers::FloatToStrF(value, 3, 2);
         }
         QCOMPARE(text, QStringLiteral("1.90"));
     }
@@ -36,14 +36,14 @@ class BenchEntry : public QObject {
     void formatResult() {
         QString text;
         QBENCHMARK {
-            text = toolkit::FormatSignificant(0.0501104, 5);
+            text = numbers::FormatSignificant(0.0501104, 5);
         }
         QCOMPARE(text, QStringLiteral("0.050110"));
     }
 
     void typeAndComputeExperiment1() {
         testsupport::FormFixture fixture;
-        fixture.choose(fixture.form().N2);
+        fixture.choose(fixture.form().experimentActions[0]);
         QBENCHMARK {
             fixture.click(fixture.form().Button2);
             fixture.type(QStringLiteral("16.543215.215424.8525.10"));

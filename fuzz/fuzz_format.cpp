@@ -1,8 +1,8 @@
 #include "disagreement.h"
 #include "exact_reference.h"
-#include "toolkit/errors.h"
-#include "toolkit/numeric.h"
-#include "toolkit/significant.h"
+#include "numbers/errors.h"
+#include "numbers/numeric.h"
+#include "numbers/significant.h"
 
 #include <cmath>
 #include <cstddef>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::memcpy(input, data, size < sizeof input ? size : sizeof input);
     const QChar separator = input[0] & 1 ? QChar(u',') : QChar(u'.');
     const bool significant = input[0] & 2;
-    toolkit::setDecimalSeparator(separator);
+    numbers::setDecimalSeparator(separator);
 
     if (significant) {
         double value = 0;
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!std::isfinite(value) || value == 0)
             return 0;
         const int n = input[1] % 18 + 1;
-        const QString actual = toolkit::FormatSignificant(value, n);
+        const QString actual = numbers::FormatSignificant(value, n);
         const QString expected = reference::significantText(value, n, separator);
         if (actual != expected)
             disagree(QStringLiteral("FormatSignificant(%1, %2), separator '%3': %4, expected %5")
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         value = -value;
     const int precision = static_cast<std::int8_t>(input[1]);
     const int decimals = static_cast<std::int8_t>(input[2]);
-    const QString actual = toolkit::FloatToStrF(value, precision, decimals);
+    const QString actual = numbers::FloatToStrF(value, precision, decimals);
     const QString expected = reference::fixedText(value, precision, decimals, separator);
     if (actual != expected)
         disagree(QStringLiteral("FloatToStrF(%1, %2, %3), separator '%4': %5, expected %6")

@@ -1,7 +1,7 @@
 #include "disagreement.h"
 #include "exact_reference.h"
-#include "toolkit/errors.h"
-#include "toolkit/numeric.h"
+#include "numbers/errors.h"
+#include "numbers/numeric.h"
 
 #include <cmath>
 #include <cstddef>
@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    toolkit::setDecimalSeparator(separator);
+    numbers::setDecimalSeparator(separator);
     std::optional<long double> actual;
     try {
-        actual = toolkit::StrToFloat(text);
-    } catch (const toolkit::ConvertError &) {
+        actual = numbers::StrToFloat(text);
+    } catch (const numbers::ConvertError &) {
     }
     const std::optional<long double> expected = reference::readNumber(text, separator);
 

@@ -19,7 +19,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # screenshots are taken with ImageMagick's import.
 PACKAGES=(
     cmake g++ ninja-build pkg-config
-    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev
+    qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev libzip-dev
     fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
     desktop-file-utils appstream
     xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick

@@ -47,8 +47,10 @@ constexpr std::array Options{
 };
 
 constexpr std::array Commands{
-    Command{"grade", "--experiment N [--standard1 VALUE] [--standard2 VALUE] [FILE]",
-            "grade a whole class from a CSV of readings (grade --help: the columns)", gradeCommand},
+    Command{"grade", "--experiment N [OPTION...] [FILE]",
+            "grade a whole class from a sheet of readings, CSV or xlsx (grade --help: the "
+            "options and columns)",
+            gradeCommand},
 };
 
 // Qt's own options, which the application object takes from the arguments

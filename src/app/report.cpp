@@ -1,7 +1,7 @@
 #include "app/tform1.h"
-#include "toolkit/significant.h"
+#include "numbers/significant.h"
 
-#include "entry/readingrules.h"
+#include "app/readingrules.h"
 #include "toolkit/dialogs.h"
 
 namespace app {
@@ -18,14 +18,10 @@ void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
         for (int i = 0; i < entry.emptyLines; ++i)
             lines.append(QString());
         lines.append(entry.caption);
-        lines.append(ValueIndent + toolkit::FormatSignificant(entry.value, entry.digits));
+        lines.append(ValueIndent + numbers::FormatSignificant(entry.value, entry.digits));
     }
     ResultBox->clearLines();
     ResultBox->appendLines(lines);
-}
-
-QString TForm1::relativeErrorText(const QString &caption, double result, double standard) const {
-    return caption + experiments::relativeErrorFigure(result, standard);
 }
 
 void TForm1::finishReport(const QString &errorText) {
@@ -50,12 +46,8 @@ void TForm1::showRefusal(const experiments::Refusal &refusal) {
     toolkit::ShowMessage(refusal.message);
     for (const int field : refusal.emptied)
         entryEdit(field)->setText(QString());
-    for (const int field : refusal.emptied) {
-        const entry::RuleRow &row = entry::ruleRow(BoundRow[field]);
-        this->*row.complete = false;
-        if (row.pairComplete)
-            this->*row.pairComplete = false;
-    }
+    for (const int field : refusal.emptied)
+        clearFieldFlags(*this, openField(field));
     entryEdit(refusal.focus)->setFocus();
 }
 

@@ -1,16 +1,16 @@
 #include "entry/readingcheck.h"
 
 #include "entry/decimals.h"
-#include "toolkit/errors.h"
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
+#include "numbers/errors.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
 
 namespace entry {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Both thresholds are extended values compared with the double reading, so
 // the texts 0.0001 and 0.01 pass.
@@ -22,11 +22,11 @@ const Extended VolumeThreshold = 0.01_ext;
 std::optional<double> readingValue(const QString &text) {
     Extended value;
     try {
-        value = toolkit::StrToFloat(text);
-    } catch (const toolkit::ConvertError &) {
+        value = numbers::StrToFloat(text);
+    } catch (const numbers::ConvertError &) {
         return std::nullopt;
     }
-    return toolkit::storeDouble(value);
+    return numbers::storeDouble(value);
 }
 
 bool hasReadingDecimals(const QString &text, ReadingKind kind) {

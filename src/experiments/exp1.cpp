@@ -4,15 +4,16 @@
 
 #include "experiments/exp1.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar mass of sodium carbonate, 105.99 g/mol, times the 0.2500 L flask.
 const Extended CarbonateMolesDivisor = 26.4975_ext;
@@ -40,11 +41,11 @@ Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s
         return Refusal{CarbonateWeighingMessage, 1, {}};
 
     const double c1 =
-        toolkit::storeDouble(toolkit::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
-    const double c2 = toolkit::storeDouble(
-        toolkit::divide(Extended(c1) * AliquotVolume * ProtonsPerCarbonate, Extended(r.VolumeA)));
+        numbers::storeDouble(numbers::divide(weighed(r.MassA, r.MassB), CarbonateMolesDivisor));
+    const double c2 = numbers::storeDouble(
+        numbers::divide(Extended(c1) * AliquotVolume * ProtonsPerCarbonate, Extended(r.VolumeA)));
     const double c3 =
-        toolkit::storeDouble(toolkit::divide(Extended(c2) * Extended(r.VolumeB), AliquotVolume));
+        numbers::storeDouble(numbers::divide(Extended(c2) * Extended(r.VolumeB), AliquotVolume));
 
     return Results{{{CarbonateCaption, c1, 5}, {AcidCaption, c2, 4}, {HydroxideCaption, c3, 4}},
                    resultError(c3, s)};
@@ -52,6 +53,28 @@ Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s
 
 ReportShape exp1ReportShape() {
     return {{CarbonateCaption, AcidCaption, HydroxideCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp1Definition() {
+    using namespace fields;
+    const QString weighing = QStringLiteral("碳酸钠的称量");
+    static const ExperimentDefinition definition{
+        1,
+        QStringLiteral("中和法测定氢氧化钠浓度"),
+        QStringLiteral("中和法测定氢氧化钠浓度"),
+        QStringLiteral("N2"),
+        QStringLiteral("exp1"),
+        {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, meanVolume(), QStringLiteral("盐酸浓度的标定"), Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, meanVolume(), QStringLiteral("氢氧化钠浓度的测定"), Volume, &R::VolumeB,
+          &R::VolumeBOk}},
+        exp1ReportShape,
+        PlainComputation{computeExp1},
+        StandardsUsed::First,
+        {},
+        {"16.5432", "15.2154", "24.85", "25.10"}};
+    return definition;
 }
 
 } // namespace experiments

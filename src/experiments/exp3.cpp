@@ -5,15 +5,16 @@
 
 #include "experiments/exp3.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar mass of lead nitrate, 331.21 g/mol, times the 0.250 L flask.
 const Extended LeadNitrateMolesDivisor = 82.8025_ext;
@@ -44,10 +45,10 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
 
     const Extended leadNitrateMass = weighed(r.MassA, r.MassB);
     const double cLeadNitrate =
-        toolkit::storeDouble(toolkit::divide(leadNitrateMass, LeadNitrateMolesDivisor));
-    const double cEdta = toolkit::storeDouble(
-        toolkit::divide(Extended(cLeadNitrate) * Extended(r.VolumeA), StandardisedEdtaVolume));
-    const double aluminiumMass = toolkit::storeDouble(
+        numbers::storeDouble(numbers::divide(leadNitrateMass, LeadNitrateMolesDivisor));
+    const double cEdta = numbers::storeDouble(
+        numbers::divide(Extended(cLeadNitrate) * Extended(r.VolumeA), StandardisedEdtaVolume));
+    const double aluminiumMass = numbers::storeDouble(
         (Extended(cEdta) * AddedEdtaVolume - Extended(cLeadNitrate) * Extended(r.VolumeB)) *
         MolesPerMillimole * AluminiumMolarMass);
 
@@ -62,7 +63,7 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
     if (sampleMass < 0)
         return Refusal{AlumWeighingMessage, 4, {}};
     const double aluminium =
-        toolkit::storeDouble(toolkit::divide(Extended(aluminiumMass), sampleMass) * Percent);
+        numbers::storeDouble(numbers::divide(Extended(aluminiumMass), sampleMass) * Percent);
     // c(EDTA) × 50 is c(Pb(NO3)2) × 2 × VolumeA, so the EDTA left over for the
     // aluminium is there only while VolumeB stays below twice VolumeA. The
     // sign is taken from the volumes: where they cancel, the two rounded
@@ -79,6 +80,32 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
 
 ReportShape exp3ReportShape() {
     return {{LeadNitrateCaption, EdtaCaption, AluminiumCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp3Definition() {
+    using namespace fields;
+    const QString weighing = QStringLiteral("硝酸铅的称量");
+    const QString sample = QStringLiteral("明矾的称量及滴定体积");
+    static const ExperimentDefinition definition{
+        3,
+        QStringLiteral("返滴定法测定明矾中的铝"),
+        QStringLiteral("返滴定法测定明矾中的铝"),
+        QStringLiteral("N4"),
+        QStringLiteral("exp3"),
+        {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, meanVolume(), QStringLiteral("EDTA 浓度的标定"), Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, initialMass(), sample, Mass, &R::MassC, &R::MassCOk, &R::MassDOk, &R::MassCDOk},
+         {5, finalMass(), sample, Mass, &R::MassD, &R::MassDOk, &R::MassCOk, &R::MassCDOk},
+         {6, volume(), sample, Volume, &R::VolumeB, &R::VolumeBOk}},
+        exp3ReportShape,
+        PlainComputation{computeExp3},
+        StandardsUsed::First,
+        // The lead nitrate and standardisation readings stay: every sample of
+        // the student is computed with the same two concentrations.
+        {4, 5, 6},
+        {"21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90"}};
+    return definition;
 }
 
 } // namespace experiments

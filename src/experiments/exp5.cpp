@@ -5,15 +5,16 @@
 
 #include "experiments/exp5.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
-#include "toolkit/numeric.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 namespace {
 
-using toolkit::Extended;
-using namespace toolkit::literals;
+using numbers::Extended;
+using namespace numbers::literals;
 
 // Molar masses in g/mol: the oxalate weighed for the standardisation, and
 // calcium oxide.
@@ -35,14 +36,14 @@ Outcome<GroupResult> addGroup(const entry::Readings &r, const Standardisation &s
     if (!(weighed(r.MassA, r.MassB) > 0))
         return Refusal{OxalateWeighingMessage, 1, {}};
 
-    const Extended permanganateMoles = toolkit::divide(
-        toolkit::divide(weighed(r.MassA, r.MassB) * PermanganateIons, OxalateMolarMass),
+    const Extended permanganateMoles = numbers::divide(
+        numbers::divide(weighed(r.MassA, r.MassB) * PermanganateIons, OxalateMolarMass),
         OxalateIons);
-    const double c = toolkit::storeDouble(
-        toolkit::divide(permanganateMoles, LitresPerMillilitre * Extended(r.VolumeA)));
+    const double c = numbers::storeDouble(
+        numbers::divide(permanganateMoles, LitresPerMillilitre * Extended(r.VolumeA)));
     // Both values are formed before either is kept, so that a group whose
     // arithmetic fails is not half counted.
-    const double sum = toolkit::storeDouble(Extended(st.ConcentrationSum) + Extended(c));
+    const double sum = numbers::storeDouble(Extended(st.ConcentrationSum) + Extended(c));
     return GroupResult{{sum, st.GroupCount + 1, st.StandardizationDone},
                        {QStringLiteral("高锰酸钾的浓度(mol/L)"), c, 4, 3}};
 }
@@ -77,10 +78,10 @@ Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st
              {r.VolumeBOk, QStringLiteral("测定体积输入错误！"), 6}}))
         return *refusal;
 
-    const double mean = toolkit::storeDouble(
-        toolkit::divide(Extended(st.ConcentrationSum), Extended(st.GroupCount)));
-    const double n = toolkit::storeDouble(
-        toolkit::divide(Extended(mean) * OxalateIons * Extended(r.VolumeB) * LitresPerMillilitre,
+    const double mean = numbers::storeDouble(
+        numbers::divide(Extended(st.ConcentrationSum), Extended(st.GroupCount)));
+    const double n = numbers::storeDouble(
+        numbers::divide(Extended(mean) * OxalateIons * Extended(r.VolumeB) * LitresPerMillilitre,
                         PermanganateIons) *
         CalciumOxideMolarMass);
 
@@ -92,13 +93,38 @@ Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st
     if (dolomite < 0)
         return Refusal{DolomiteWeighingMessage, 4, {}};
 
-    const double w = toolkit::storeDouble(toolkit::divide(Extended(n), dolomite) * Percent);
+    const double w = numbers::storeDouble(numbers::divide(Extended(n), dolomite) * Percent);
 
     return Results{{{MeanCaption, mean, 4}, {CalciumOxideCaption, w, 4, 2}}, resultError(w, s)};
 }
 
 ReportShape exp5ReportShape() {
     return {{MeanCaption, CalciumOxideCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp5Definition() {
+    using namespace fields;
+    const QString group = QStringLiteral("草酸的称量及高锰酸钾的标定");
+    const QString sample = QStringLiteral("白云石的称量及滴定体积");
+    static const ExperimentDefinition definition{
+        5,
+        QStringLiteral("高锰酸钾法测钙"),
+        QStringLiteral("高锰酸钾法测定钙"),
+        QStringLiteral("N6"),
+        QStringLiteral("exp5"),
+        {{1, initialMass(), group, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), group, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, volume(), group, Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, initialMass(), sample, Mass, &R::MassC, &R::MassCOk, &R::MassDOk, &R::MassCDOk},
+         {5, finalMass(), sample, Mass, &R::MassD, &R::MassDOk, &R::MassCOk, &R::MassCDOk},
+         {6, volume(), sample, Volume, &R::VolumeB, &R::VolumeBOk}},
+        exp5ReportShape,
+        GroupedComputation{3, exp5NextGroup, exp5Finish, computeExp5},
+        StandardsUsed::First,
+        // Only the dolomite fields empty: the mean serves the next sample too.
+        {4, 5, 6},
+        {"15.2345", "15.0345", "30.00", "20.1234", "20.0234", "25.00"}};
+    return definition;
 }
 
 } // namespace experiments

@@ -1,16 +1,16 @@
 #include "experiments/outcome.h"
 #include "experiments/steps.h"
 
-#include "toolkit/extended.h"
-#include "toolkit/numeric.h"
+#include "numbers/extended.h"
+#include "numbers/numeric.h"
 
 namespace experiments {
 
 QString relativeErrorFigure(double result, double standard) {
-    using toolkit::Extended;
+    using numbers::Extended;
     // Parts per thousand, formed in extended precision from the two doubles.
-    const Extended error = (toolkit::divide(Extended(result), Extended(standard)) - 1) * 1000;
-    return toolkit::FloatToStrF(error, 3, 2);
+    const Extended error = (numbers::divide(Extended(result), Extended(standard)) - 1) * 1000;
+    return numbers::FloatToStrF(error, 3, 2);
 }
 
 QString errorText(const Results &results) {

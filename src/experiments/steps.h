@@ -4,16 +4,16 @@
 
 #include "entry/readings.h"
 #include "experiments/outcome.h"
-#include "toolkit/extended.h"
+#include "numbers/extended.h"
 
 #include <initializer_list>
 #include <optional>
 
 namespace experiments {
 
-inline const toolkit::Extended Percent = 100;
+inline const numbers::Extended Percent = 100;
 // 0.001_ext: the literal spelt out, as a header uses no literals namespace.
-inline const toolkit::Extended LitresPerMillilitre = toolkit::operator""_ext("0.001");
+inline const numbers::Extended LitresPerMillilitre = numbers::operator""_ext("0.001");
 
 // An entry the computation needs complete, and where to send the user if it
 // is not.
@@ -28,8 +28,8 @@ std::optional<Refusal> firstIncomplete(std::initializer_list<Required> required)
 
 // What a weighing by difference took from the balance, in extended precision:
 // the initial reading less the final one.
-inline toolkit::Extended weighed(double initial, double final) {
-    return toolkit::Extended(initial) - toolkit::Extended(final);
+inline numbers::Extended weighed(double initial, double final) {
+    return numbers::Extended(initial) - numbers::Extended(final);
 }
 
 // The hint's caption of the relative error of a single result.

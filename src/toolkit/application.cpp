@@ -1,8 +1,8 @@
 #include "toolkit/application.h"
 
+#include "numbers/errors.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/errors.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/formstyle.h"
@@ -37,7 +37,7 @@ QWidget *clickFocusTarget(QWidget *widget) {
 QString messageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const Error &e) {
+    } catch (const numbers::Error &e) {
         return e.message();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());

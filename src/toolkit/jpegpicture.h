@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/errors.h"
+#include "numbers/errors.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,10 +11,10 @@ namespace toolkit {
 
 // A JPEG stream the library refused. The message is the library's own, so
 // that the report says what is wrong with the data.
-class JpegError : public Error {
+class JpegError : public numbers::Error {
   public:
     explicit JpegError(const QString &libraryMessage)
-        : Error(QStringLiteral("JPEG error: ") + libraryMessage) {}
+        : numbers::Error(QStringLiteral("JPEG error: ") + libraryMessage) {}
 };
 
 // The library's decompressor, known only where the library is used.

@@ -5,8 +5,8 @@
 #include "fixture.h"
 
 #include "app/commandline.h"
-#include "app/grade.h"
 #include "app/programinfo.h"
+#include "grading/gradecommand.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -213,7 +213,7 @@ class TestCommandLine : public QObject {
             << QStringList{} << 1 << QString() << QStringLiteral("diheng: no display");
 #endif
         QTest::newRow("grade --help")
-            << QStringList{"grade", "--help"} << 0 << app::gradeHelp() << QString();
+            << QStringList{"grade", "--help"} << 0 << grading::gradeHelp() << QString();
         QTest::newRow("grade without experiment")
             << QStringList{"grade"} << 2 << QString()
             << QStringLiteral("diheng grade: missing option '--experiment'\n");
@@ -252,12 +252,52 @@ class TestCommandLine : public QObject {
         process.start(QStringLiteral(DIHENG_PROGRAM), arguments);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("第3行：错误！样品的质量为零\n已计算 1 人，拒绝 1 人\n"));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
                  QStringLiteral("学号,镍的百分含量(%),相对误差(‰),错误\r\n"
                                 "2026001,12.54,3.33,\r\n"
                                 "2026002,,,错误！样品的质量为零\r\n"));
+    }
+
+    // Under a locale whose decimal mark is a comma the command reads and
+    // writes numbers with a point all the same.
+    void gradeIgnoresTheLocale_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("LC_ALL German") << "LC_ALL"
+                                       << "de_DE.UTF-8";
+        QTest::newRow("LANG French") << "LANG"
+                                     << "fr_FR.UTF-8";
+        QTest::newRow("LC_NUMERIC Russian") << "LC_NUMERIC"
+                                            << "ru_RU.UTF-8";
+    }
+    void gradeIgnoresTheLocale() {
+        QFETCH(QString, variable);
+        QFETCH(QString, locale);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("class.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("学号,碳酸钠初始质量,碳酸钠终了质量,标定体积,测定体积\n"
+                   "2026001,16.5432,15.2154,24.85,25.10\n");
+        file.close();
+
+        QProcess process;
+        QProcessEnvironment environment = emptyEnvironment();
+        environment.insert(variable, locale);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(DIHENG_PROGRAM),
+                      {"grade", "--experiment", "1", "--standard1", "0.1010", path});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("已计算 1 人，拒绝 0 人\n"));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 QStringLiteral("学号,碳酸钠的浓度(mol/L),盐酸的浓度(mol/L),氢氧化钠的浓度(mol/L),"
+                                "相对误差(‰),错误\r\n2026001,0.050110,0.1008,0.1012,2.27,\r\n"));
     }
     // The program itself, started with nothing in its
     // environment: no display, no platform, no locale.

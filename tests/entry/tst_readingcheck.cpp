@@ -1,7 +1,7 @@
 // What the reading fields' rules make of a whole text, without a window.
 
 #include "entry/readingcheck.h"
-#include "toolkit/errors.h"
+#include "numbers/errors.h"
 
 #include <QTest>
 
@@ -22,7 +22,7 @@ static QString verdictOf(const QString &text, ReadingKind kind) {
         case ReadingVerdict::Refused:
             return QStringLiteral("refused ") + verdict.message;
         }
-    } catch (const toolkit::FloatError &error) {
+    } catch (const numbers::FloatError &error) {
         return QStringLiteral("error ") + error.message();
     }
     return {};

@@ -5,8 +5,8 @@
 #include "fixture.h"
 
 #include "entry/decimals.h"
-#include "entry/readingrules.h"
-#include "toolkit/numeric.h"
+#include "experiments/exp1.h"
+#include "numbers/numeric.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,12 +22,11 @@ class TestReadingFields : public QObject {
 
     app::TForm1 &form() { return m_fixture->form(); }
 
-    // The rule row bound to field 1 to 4 of this panel.
-    static const entry::RuleRow &rowOf(int field) {
-        static const int rows[] = {1, 2, 4, 6};
-        return entry::ruleRow(rows[field - 1]);
+    // Field 1 to 4 of this panel: experiment 1's.
+    static const experiments::FieldDefinition &rowOf(int field) {
+        return experiments::exp1Definition().fields.at(field - 1);
     }
-    toolkit::Edit *edit(int field) { return form().*(rowOf(field).edit); }
+    toolkit::Edit *edit(int field) { return form().entryEdit(rowOf(field).number); }
     double reading(int field) { return form().*(rowOf(field).reading); }
     bool complete(int field) { return form().*(rowOf(field).complete); }
     QString focusName() const {
@@ -53,13 +52,13 @@ class TestReadingFields : public QObject {
   private Q_SLOTS:
     void init() {
         m_fixture = std::make_unique<FormFixture>();
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 
     void cleanup() {
         m_fixture.reset();
-        toolkit::setDecimalSeparator(QLatin1Char('.'));
+        numbers::setDecimalSeparator(QLatin1Char('.'));
     }
 
     void hasDecimalsCountsAfterTheFirstPoint_data() {
@@ -275,7 +274,7 @@ class TestReadingFields : public QObject {
     }
 
     void commaSeparatorUser() {
-        toolkit::setDecimalSeparator(QLatin1Char(','));
+        numbers::setDecimalSeparator(QLatin1Char(','));
         m_fixture->type(QStringLiteral("1,2345"));
         QCOMPARE(form().MassA, 1.2345);
         QVERIFY(!form().MassAOk);

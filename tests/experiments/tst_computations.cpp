@@ -8,8 +8,8 @@
 #include "experiments/exp4.h"
 #include "experiments/exp5.h"
 #include "experiments/exp6.h"
-#include "toolkit/errors.h"
-#include "toolkit/significant.h"
+#include "numbers/errors.h"
+#include "numbers/significant.h"
 
 #include <QTest>
 
@@ -81,7 +81,7 @@ QStringList reportLines(const QList<experiments::ReportEntry> &entries) {
             lines.append(QString());
         lines.append(entry.caption);
         lines.append(QStringLiteral("    ") +
-                     toolkit::FormatSignificant(entry.value, entry.digits));
+                     numbers::FormatSignificant(entry.value, entry.digits));
     }
     return lines;
 }
@@ -107,7 +107,7 @@ template <typename Compute> QStringList describe(Compute compute) {
         const auto &results = std::get<Results>(outcome);
         return reportLines(results.entries)
                << QStringLiteral("hint: ") + experiments::errorText(results);
-    } catch (const toolkit::FloatError &error) {
+    } catch (const numbers::FloatError &error) {
         return {QStringLiteral("error: ") + error.message()};
     }
 }

@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
+#include "numbers/errors.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
-#include "toolkit/errors.h"
 #include "toolkit/form.h"
 
 #include <QApplication>
@@ -286,7 +286,7 @@ class TestFocus : public QObject {
 
         m_second->onChange = [&] {
             if (!m_second->text().isEmpty())
-                throw toolkit::Error(message);
+                throw numbers::Error(message);
         };
         m_button->onClick = [this] {
             m_log.append(QStringLiteral("click starts"));
@@ -306,7 +306,7 @@ class TestFocus : public QObject {
     }
 
     void errorInLeaveRuleOfUserMoveIsReported() {
-        m_first->onExit = [] { throw toolkit::OverflowError(); };
+        m_first->onExit = [] { throw numbers::OverflowError(); };
         QTest::keyClick(m_first, Qt::Key_Tab);
         QCOMPARE(takeErrorReports(), QStringList{QStringLiteral("Floating point overflow.")});
         QCOMPARE(QApplication::focusWidget(), m_first);

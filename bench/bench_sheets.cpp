@@ -1,0 +1,193 @@
+// How the grading command copes with large class sheets: the real program
+// `diheng grade` run on a sheet of N rows of experiment 1, as CSV and as an
+// .xlsx workbook, with the rows per second and the program's peak resident
+// size. Goals: 1,000,000 CSV rows in under 5 s on one core, and a peak
+// memory that does not grow with the sheet (the rows are streamed).
+//
+// Run: bench/bench_sheets [ROWS...] (default 100000 1000000 for CSV and
+// 100000 for the workbook; DIHENG_BENCH_ROWS gives one count for all).
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace {
+
+const QByteArray Header = "学号,碳酸钠初始质量,碳酸钠终了质量,标定体积,测定体积\r\n";
+const QByteArray Readings = ",16.5432,15.2154,24.85,25.10\r\n";
+
+// A CSV written a piece at a time, so that the benchmark itself stays small.
+bool writeCsv(const QString &path, int rows) {
+    FILE *file = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (!file)
+        return false;
+    std::fwrite(Header.constData(), 1, size_t(Header.size()), file);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray row = QByteArray::number(20260000 + i) + Readings;
+        std::fwrite(row.constData(), 1, size_t(row.size()), file);
+    }
+    return std::fclose(file) == 0;
+}
+
+// A workbook as a spreadsheet writes one: ids as shared strings, masses
+// formatted 0.0000 and volumes 0.00, the volume 25.1 stored without its
+// zero.
+bool writeWorkbook(const QString &path, int rows) {
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray package = "http://schemas.openxmlformats.org/package/2006/relationships";
+    QList<std::pair<const char *, QByteArray>> entries;
+    entries.append({"_rels/.rels", "<Relationships xmlns=\"" + package +
+                                       "\"><Relationship Id=\"r1\" Type=\"" + rel +
+                                       "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                                       "</Relationships>"});
+    entries.append({"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                           "\"><sheets><sheet name=\"班级\" sheetId=\"1\" "
+                                           "r:id=\"s1\"/></sheets></workbook>"});
+    entries.append({"xl/_rels/workbook.xml.rels",
+                    "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"s1\" Type=\"" +
+                        rel +
+                        "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
+                        "Id=\"s2\" Type=\"" +
+                        rel +
+                        "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship "
+                        "Id=\"s3\" Type=\"" +
+                        rel + "/styles\" Target=\"styles.xml\"/></Relationships>"});
+    entries.append({"xl/styles.xml",
+                    "<styleSheet xmlns=\"" + main +
+                        "\"><numFmts><numFmt numFmtId=\"164\" formatCode=\"0.0000\"/></numFmts>"
+                        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"2\"/>"
+                        "</cellXfs></styleSheet>"});
+    QByteArray strings = "<sst xmlns=\"" + main + "\"><si><t>学号</t></si>";
+    QByteArray sheet = "<worksheet xmlns=\"" + main +
+                       "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray number = QByteArray::number(i + 2);
+        strings += "<si><t>" + QByteArray::number(20260000 + i) + "</t></si>";
+        sheet += "<row r=\"" + number + "\"><c r=\"A" + number + "\" t=\"s\"><v>" +
+                 QByteArray::number(i + 1) + "</v></c><c r=\"B" + number +
+                 "\" s=\"1\"><v>16.5432</v></c><c r=\"C" + number +
+                 "\" s=\"1\"><v>15.2154</v></c><c r=\"D" + number +
+                 "\" s=\"2\"><v>24.85</v></c><c r=\"E" + number +
+                 "\" s=\"2\"><v>25.1</v></c></row>";
+    }
+    strings += "</sst>";
+    sheet += "</sheetData></worksheet>";
+    entries.append({"xl/sharedStrings.xml", strings});
+    entries.append({"xl/worksheets/sheet1.xml", sheet});
+
+    int error = 0;
+    zip_t *archive = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *source =
+            zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0)
+            return false;
+    }
+    // The entries' bytes must live until the archive is written.
+    return zip_close(archive) == 0;
+}
+
+struct Measured {
+    int status = -1;
+    double seconds = 0;
+    // The processor time the program used: the figure that counts on a
+    // machine shared with other work.
+    double cpuSeconds = 0;
+    long peakKilobytes = 0;
+};
+
+// The program run on the sheet, its output thrown away. A child forked,
+// not spawned: a process spawned with vfork takes the benchmark's own peak
+// as the start of its peak resident size.
+Measured grade(const QString &sheet) {
+    const QByteArray program = DIHENG_PROGRAM;
+    const QByteArray file = sheet.toLocal8Bit();
+    const char *arguments[] = {
+        program.constData(), "grade",          "--experiment", "1", "--standard1", "0.1010",
+        "--pad-decimals",    file.constData(), nullptr};
+    Measured measured;
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child < 0)
+        return measured;
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(program.constData(), const_cast<char *const *>(arguments));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    measured.seconds = double(timer.nsecsElapsed()) / 1e9;
+    measured.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    measured.peakKilobytes = usage.ru_maxrss;
+    measured.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return measured;
+}
+
+// Makes a sheet in a child process, so that the benchmark stays small for
+// the programs it forks.
+template <typename Write> bool makeSheet(Write write) {
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        _exit(write() ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool report(const char *kind, int rows, const QString &sheet) {
+    const Measured measured = grade(sheet);
+    std::printf("%-5s %8d rows  %7.2f s (processor %6.2f s)  %8.0f rows/s of processor  "
+                "peak %6.1f MB  (status %d)\n",
+                kind, rows, measured.seconds, measured.cpuSeconds,
+                rows / std::max(measured.cpuSeconds, 1e-9), double(measured.peakKilobytes) / 1024.0,
+                measured.status);
+    return measured.status == 0;
+}
+
+} // namespace
+
+int main() {
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue("DIHENG_BENCH_ROWS", &ok);
+    const QList<int> csvRows = ok && given > 0 ? QList<int>{given} : QList<int>{100000, 1000000};
+    const QList<int> workbookRows = ok && given > 0 ? QList<int>{given} : QList<int>{100000};
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    bool all = true;
+    std::printf("Goals: 1,000,000 CSV rows in under 5 s; peak memory flat with the rows.\n");
+    for (const int rows : csvRows) {
+        const QString path = dir.filePath(QStringLiteral("class-%1.csv").arg(rows));
+        all = makeSheet([&] { return writeCsv(path, rows); }) && report("CSV", rows, path) && all;
+        QFile::remove(path);
+    }
+    for (const int rows : workbookRows) {
+        const QString path = dir.filePath(QStringLiteral("class-%1.xlsx").arg(rows));
+        all = makeSheet([&] { return writeWorkbook(path, rows); }) && report("xlsx", rows, path) &&
+              all;
+    }
+    return all ? 0 : 1;
+}

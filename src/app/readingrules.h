@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/entrystate.h"
+#include "experiments/definition.h"
+
+#include <functional>
+
+namespace toolkit {
+class Form;
+}
+
+namespace app {
+
+// Where the focus goes when a field's reading is complete: next, and from
+// there thenNext when that gives a control (the grouped standardisation's
+// 完 成 after the second group). Either may give null.
+struct FocusRoad {
+    std::function<QWidget *()> next;
+    std::function<QWidget *()> thenNext = {};
+};
+
+// Binds the change rule and the leave rule of a reading field to its edit:
+// the reading and flags the field fills, and its road on.
+void bindReadingField(toolkit::Form &form, EntryState &state, toolkit::Edit &edit,
+                      const experiments::FieldDefinition &field, FocusRoad road);
+
+// Empties a field's completion flag and, for a mass, its pair flag.
+void clearFieldFlags(EntryState &state, const experiments::FieldDefinition &field);
+
+} // namespace app

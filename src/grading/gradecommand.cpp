@@ -1,0 +1,495 @@
+// The grading command: a whole class's readings from one class sheet, each
+// row computed by the very rules and computations the window uses.
+
+#include "grading/gradecommand.h"
+
+#include "entry/standardcheck.h"
+#include "experiments/registry.h"
+#include "grading/csv.h"
+#include "grading/graderow.h"
+#include "grading/gradesheet.h"
+#include "grading/sheet.h"
+#include "grading/sheetreader.h"
+#include "grading/textdecoding.h"
+#include "numbers/errors.h"
+#include "numbers/numeric.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace grading {
+
+namespace {
+
+const QString CommandName = QStringLiteral("diheng grade");
+const QString Usage = QStringLiteral(
+    "Usage: diheng grade --experiment N [--standard1 VALUE] [--standard2 VALUE]\n"
+    "                    [--encoding NAME] [--id-columns K] [--pad-decimals] [FILE]");
+// The heading of the last column, where a refused row's message goes.
+const QString ErrorHeading = QStringLiteral("错误");
+
+// The most columns --id-columns takes.
+constexpr int MostIdColumns = 1000;
+
+struct Options {
+    const experiments::ExperimentDefinition *experiment = nullptr;
+    entry::Standards standards;
+    // Empty or "-": standard input.
+    QString file;
+    bool help = false;
+    // The sheet: its text encoding (empty: found from the bytes), the
+    // columns copied to the output before the readings, and whether a
+    // reading with fewer decimals than its field needs is padded with zeros.
+    QString encoding;
+    int idColumns = 1;
+    bool padDecimals = false;
+};
+
+struct UsageError {
+    QString message;
+};
+
+// A standard value by the standard-values screen's rules: an empty value
+// sets nothing, as an empty edit does.
+std::optional<QString> takeStandard(const QString &option, const QString &text, double &value,
+                                    bool &set) {
+    entry::StandardVerdict verdict;
+    try {
+        verdict = entry::judgeStandard(text);
+    } catch (const numbers::FloatError &error) {
+        return option + QStringLiteral(": ") + numbers::errorReportText(error.message());
+    }
+    if (verdict.status == entry::StandardVerdict::Refused)
+        return option + QStringLiteral(": ") + verdict.message;
+    set = verdict.status == entry::StandardVerdict::Set;
+    value = verdict.value;
+    return std::nullopt;
+}
+
+// "1 to 6": the registered numbers, which follow each other from 1.
+QString experimentRange() {
+    const auto &registered = experiments::registeredExperiments();
+    return QStringLiteral("%1 to %2")
+        .arg(registered.first()->number)
+        .arg(registered.last()->number);
+}
+
+// Plain digits, at most nine of them.
+bool isPlainNumber(const QString &text) {
+    constexpr int MostDigits = 9;
+    return !text.isEmpty() && text.size() <= MostDigits &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::variant<Options, UsageError> parseOptions(const QStringList &arguments) {
+    Options options;
+    bool haveFile = false;
+    bool optionsEnded = false;
+    QString experimentText;
+    bool haveExperiment = false;
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (optionsEnded || argument == QStringLiteral("-") ||
+            !argument.startsWith(QLatin1Char('-'))) {
+            if (haveFile)
+                return UsageError{QStringLiteral("unexpected argument '%1'").arg(argument)};
+            options.file = argument;
+            haveFile = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+            options.help = true;
+            return options;
+        }
+        // --name VALUE or --name=VALUE
+        QString name = argument;
+        std::optional<QString> value;
+        if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals > 0) {
+            name = argument.left(equals);
+            value = argument.mid(equals + 1);
+        }
+        if (name == QStringLiteral("--pad-decimals")) {
+            if (value)
+                return UsageError{QStringLiteral("option '--pad-decimals' takes no value")};
+            options.padDecimals = true;
+            continue;
+        }
+        const bool known =
+            name == QStringLiteral("--experiment") || name == QStringLiteral("--standard1") ||
+            name == QStringLiteral("--standard2") || name == QStringLiteral("--encoding") ||
+            name == QStringLiteral("--id-columns");
+        if (!known)
+            return UsageError{QStringLiteral("unknown option '%1'").arg(argument)};
+        if (!value) {
+            if (i + 1 >= arguments.size())
+                return UsageError{QStringLiteral("missing value after '%1'").arg(name)};
+            value = arguments.at(++i);
+        }
+        if (name == QStringLiteral("--experiment")) {
+            experimentText = *value;
+            haveExperiment = true;
+        } else if (name == QStringLiteral("--encoding")) {
+            if (!isKnownEncoding(*value))
+                return UsageError{QStringLiteral("unknown encoding '%1'").arg(*value)};
+            options.encoding = *value;
+        } else if (name == QStringLiteral("--id-columns")) {
+            if (!isPlainNumber(*value) || value->toInt() > MostIdColumns)
+                return UsageError{QStringLiteral("invalid number of id columns '%1' (0 to %2)")
+                                      .arg(*value)
+                                      .arg(MostIdColumns)};
+            options.idColumns = value->toInt();
+        } else if (name == QStringLiteral("--standard1")) {
+            if (auto error = takeStandard(name, *value, options.standards.Standard1,
+                                          options.standards.Standard1Set))
+                return UsageError{*error};
+        } else {
+            if (auto error = takeStandard(name, *value, options.standards.Standard2,
+                                          options.standards.Standard2Set))
+                return UsageError{*error};
+        }
+    }
+
+    if (!haveExperiment)
+        return UsageError{QStringLiteral("missing option '--experiment'")};
+    // Plain digits only: " 1" or "+1" is no experiment number.
+    bool ok = isPlainNumber(experimentText);
+    const int number = ok ? experimentText.toInt(&ok) : 0;
+    options.experiment = ok ? experiments::findExperiment(number) : nullptr;
+    if (!options.experiment)
+        return UsageError{QStringLiteral("invalid experiment number '%1' (%2)")
+                              .arg(experimentText, experimentRange())};
+    return options;
+}
+
+QString kindText(entry::ReadingKind kind) {
+    return kind == entry::ReadingKind::Mass
+               ? QStringLiteral("g, %1 decimals").arg(entry::decimalsOf(kind))
+               : QStringLiteral("mL, %1 decimals").arg(entry::decimalsOf(kind));
+}
+
+QString columnText(const ReadingColumn &column) {
+    return QStringLiteral("%1 / %2 (%3)").arg(column.group, column.label, kindText(column.kind));
+}
+
+// The program's number settings as the window has them, put back when the
+// command is done: the command reads and writes numbers with a point
+// whatever the locale says.
+class PointSeparator {
+  public:
+    PointSeparator() : m_saved(numbers::decimalSeparator()) { numbers::setDecimalSeparator(u'.'); }
+    ~PointSeparator() { numbers::setDecimalSeparator(m_saved); }
+    PointSeparator(const PointSeparator &) = delete;
+    PointSeparator &operator=(const PointSeparator &) = delete;
+
+  private:
+    QChar m_saved;
+};
+
+// What is said about the rows after they are written: each refused row,
+// duplicate ids, and how many rows were computed and refused.
+class RowReport {
+  public:
+    void computed() { ++m_computed; }
+    void refused(const QString &line) {
+        ++m_refused;
+        m_lines += line.toUtf8() + '\n';
+    }
+    // The first id column's text of a row, to find ids given twice.
+    void identify(const QString &id, int line) {
+        if (!id.isEmpty())
+            m_ids.emplace_back(qHash(id, 0) ^ (quint64(qHash(id, 1)) << 32), line);
+    }
+    void write(QTextStream &errors) {
+        errors << QString::fromUtf8(m_lines);
+        // Ids are kept as fingerprints with their line, sorted once at the
+        // end: memory for ids grows by sixteen bytes a row.
+        std::sort(m_ids.begin(), m_ids.end());
+        for (std::size_t i = 1; i < m_ids.size(); ++i) {
+            if (m_ids[i].first == m_ids[i - 1].first)
+                errors << QString::fromUtf16(u"注意：第%1行的学号与第%2行相同\n")
+                              .arg(m_ids[i].second)
+                              .arg(m_ids[i - 1].second);
+        }
+        errors << QString::fromUtf16(u"已计算 %1 人，拒绝 %2 人\n").arg(m_computed).arg(m_refused);
+    }
+
+  private:
+    qsizetype m_computed = 0;
+    qsizetype m_refused = 0;
+    QByteArray m_lines;
+    std::vector<std::pair<quint64, int>> m_ids;
+};
+
+// "第121行 E列“测定体积”：" — where a refusal lies.
+QString placeText(int line, int column, const SheetColumns *columns) {
+    QString place = QString::fromUtf16(u"第%1行").arg(line);
+    if (column < 0)
+        return place + QStringLiteral("：");
+    place += u' ' + columnLetters(column) + QStringLiteral("列");
+    const QString name = columns ? columns->headerName(column) : QString();
+    if (!name.isEmpty())
+        place += QStringLiteral("“") + name + QStringLiteral("”");
+    return place + QStringLiteral("：");
+}
+
+const QString DroppedZerosHint =
+    QString::fromUtf16(u"（表格软件可能去掉了末尾的 0：可用 --pad-decimals 按补齐 0 计算）");
+
+// The output's rows, each written as soon as it is made.
+struct RowWriter {
+    QIODevice &output;
+    bool failed = false;
+    void write(const QStringList &cells) {
+        const QByteArray record = csvRecord(cells);
+        failed = failed || output.write(record) != record.size();
+    }
+};
+
+// Grades the rows after the header and writes each as soon as it is
+// graded.
+void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &reader,
+               const SheetColumns &columns, RowWriter &output, RowReport &report) {
+    const qsizetype emptyValues = layout.resultCaptions.size() + layout.errorCaptions.size();
+    SheetRow row;
+    while (reader.next(row)) {
+        QStringList line = row.cells.mid(0, options.idColumns);
+        while (line.size() < options.idColumns)
+            line.append(QString());
+        report.identify(line.value(0), row.number);
+
+        QString refusal;
+        if (!row.fault.isEmpty()) {
+            refusal = row.faultColumn < 0
+                          ? row.fault
+                          : columnLetters(row.faultColumn) + QStringLiteral("列：") + row.fault;
+            report.refused(placeText(row.number, row.faultColumn, nullptr) + row.fault);
+        } else if (SheetReadings readings = columns.readingsOf(row.cells);
+                   !readings.refusal.isEmpty()) {
+            refusal = readings.refusal;
+            report.refused(placeText(row.number, readings.refusalColumn, &columns) +
+                           QStringLiteral("“") + row.cells.value(readings.refusalColumn) +
+                           QStringLiteral("”") + readings.refusal);
+        } else {
+            if (options.padDecimals) {
+                for (qsizetype i = 0; i < readings.texts.size(); ++i)
+                    readings.texts[i] = padDecimals(readings.texts.at(i), readings.kinds.at(i));
+            }
+            const GradedRow graded =
+                gradeRow(*options.experiment, layout, readings.texts, options.standards);
+            if (graded.error.isEmpty()) {
+                report.computed();
+                line += graded.values;
+                line += graded.relativeErrors;
+                line.append(QString());
+                output.write(line);
+                continue;
+            }
+            refusal = graded.error;
+            const qsizetype index = graded.faultColumn;
+            if (index < 0) {
+                report.refused(placeText(row.number, -1, &columns) + graded.reason);
+            } else {
+                const QString &text = readings.texts.at(index);
+                QString said = placeText(row.number, readings.columns.at(index), &columns) +
+                               QStringLiteral("“") + text + QStringLiteral("”") + graded.reason;
+                if (!options.padDecimals && lacksDecimals(text, readings.kinds.at(index)))
+                    said += DroppedZerosHint;
+                report.refused(said);
+            }
+        }
+        line += QStringList(emptyValues, QString());
+        line.append(refusal);
+        output.write(line);
+    }
+}
+
+} // namespace
+
+QString gradeHelp() {
+    QString help = Usage + QStringLiteral(R"(
+
+Computes every student's results from a class sheet of readings, with the
+digits the window shows, and writes them as CSV (UTF-8, CRLF line ends) to
+standard output, each row as soon as it is graded.
+
+FILE (standard input when it is absent or "-") is an .xlsx workbook (its
+first worksheet) or delimited text: UTF-8 with or without a byte-order
+mark, UTF-16 with one, or else GB18030 (GBK); cells separated by commas,
+semicolons or tabs, as the header row has them; quoted as RFC 4180
+describes. Blanks around a cell, empty cells at the end of a row and rows
+without content are left out; full-width digits are read as ASCII. The
+first row is the header. The first K columns (--id-columns, 1 by default)
+are copied to the output; then come the readings, each the text a student
+would type into its field. A header that names every reading column (the
+names below) has them found by name, in any order, other columns ignored;
+otherwise the readings follow the id columns in the panel's field order.
+Each reading is judged as when it is typed (its conversion, its decimals, no
+zero or negative value); an empty cell, or one missing at the end of a row,
+is an empty field.
+
+Options:
+  --experiment N     the experiment, %1 (required)
+  --standard1 VALUE  the standard value of the last result (experiment 2:
+                     of the total of calcium and magnesium)
+  --standard2 VALUE  experiment 2 only: the standard value of the calcium
+                     content; the relative errors need both
+  --encoding NAME    read delimited text in this encoding (GBK, GB18030,
+                     UTF-8, UTF-16LE, ...) instead of finding it
+  --id-columns K     the number of columns copied before the readings
+                     (学号, 姓名, 班级 ...), 1 by default
+  --pad-decimals     read a mass or volume with fewer decimals than its
+                     field needs as if padded with zeros (15.39 is read as
+                     15.3900): for sheets a spreadsheet saved as numbers
+  -h, --help         this text
+Standard values follow the rules of the standard-values screen. Numbers are
+read and written with a decimal point whatever the locale.
+
+The output has one row for each input row: the id columns, each result as
+the result box shows it, the relative error in parts per thousand as the
+hint gives it (empty without a standard value), and "错误": empty, or the
+message the window would have shown, with the field's label in brackets
+when it is about one reading. A cell that a spreadsheet would run as a
+formula (it starts with =, +, -, @, a tab or a carriage return and is no
+plain number) is written with a leading apostrophe. After the rows,
+standard error lists each refused row with its line, column, header and
+text, ids given twice, and how many students were computed and refused.
+
+The columns of each experiment, numbered as by position with one id column:
+)")
+                               .arg(experimentRange());
+    for (const experiments::ExperimentDefinition *experiment :
+         experiments::registeredExperiments()) {
+        const GradeLayout layout = gradeLayout(*experiment);
+        help += QStringLiteral("\n  Experiment %1, %2:\n")
+                    .arg(layout.experiment)
+                    .arg(layout.experimentName);
+        help += QStringLiteral("    header names: %1%2\n")
+                    .arg(layout.columnNames(layout.groupColumns.isEmpty() ? 1 : 2)
+                             .join(QStringLiteral(", ")),
+                         layout.groupColumns.isEmpty() ? QString()
+                                                       : QStringLiteral(" (groups 1, 2, 3 ...)"));
+        int column = 2;
+        if (!layout.groupColumns.isEmpty()) {
+            help += QStringLiteral("    one or more standardisation groups, each of %1 columns:\n")
+                        .arg(layout.groupColumns.size());
+            for (const ReadingColumn &reading : layout.groupColumns)
+                help += QStringLiteral("      %1\n").arg(columnText(reading));
+            help += QStringLiteral("    then the sample:\n");
+        }
+        for (const ReadingColumn &reading : layout.columns) {
+            if (layout.groupColumns.isEmpty())
+                help += QStringLiteral("    %1  %2\n").arg(column++).arg(columnText(reading));
+            else
+                help += QStringLiteral("      %1\n").arg(columnText(reading));
+        }
+        help += QStringLiteral("    output after the identifier: %1\n")
+                    .arg((layout.resultCaptions + layout.errorCaptions + QStringList{ErrorHeading})
+                             .join(QStringLiteral(", ")));
+    }
+    help += QStringLiteral(R"(
+Exit status: 0 when the sheet was read (refused rows included); 1 when it
+cannot be read at all, or its header fits neither way (nothing is written
+then), or a workbook breaks off (the rows before are written); 2 for a usage
+error.
+)");
+    return help;
+}
+
+int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
+             QTextStream &errors) {
+    const PointSeparator point;
+    const auto parsed = parseOptions(arguments);
+    if (const auto *usage = std::get_if<UsageError>(&parsed)) {
+        errors << CommandName << ": " << usage->message << '\n' << Usage << '\n';
+        errors.flush();
+        return GradeUsageError;
+    }
+    const Options &options = std::get<Options>(parsed);
+    if (options.help) {
+        output.write(gradeHelp().toUtf8());
+        return GradeDone;
+    }
+
+    const auto fail = [&errors](const QString &message) {
+        errors << CommandName << ": " << message << '\n';
+        errors.flush();
+        return GradeInputError;
+    };
+
+    QFile file;
+    QIODevice *device = &input;
+    QString source = QStringLiteral("standard input");
+    if (!options.file.isEmpty() && options.file != QStringLiteral("-")) {
+        source = options.file;
+        if (QFileInfo(options.file).isDir())
+            return fail(QStringLiteral("cannot read %1: it is a folder").arg(options.file));
+        file.setFileName(options.file);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(options.file, file.errorString()));
+        device = &file;
+    }
+
+    OpenedSheet opened = openSheet(*device, {options.encoding});
+    if (const auto *error = std::get_if<SheetError>(&opened))
+        return fail(source + QStringLiteral(": ") + error->message);
+    SheetReader &reader = *std::get<std::unique_ptr<SheetReader>>(opened);
+    const SheetFormat format = reader.format();
+    if (format.kind == SheetFormat::DelimitedText && format.encoding != QStringLiteral("UTF-8"))
+        errors << CommandName << ": "
+               << QString::fromUtf16(u"%1 按 %2 编码读取\n").arg(source, format.encoding);
+
+    SheetRow header;
+    if (!reader.next(header)) {
+        if (!reader.failure().isEmpty())
+            return fail(source + QStringLiteral(": ") + reader.failure());
+        return fail(source + QString::fromUtf16(u": 没有表头行（文件是空的）"));
+    }
+    if (!header.fault.isEmpty())
+        return fail(source + QStringLiteral(": ") +
+                    placeText(header.number, header.faultColumn, nullptr) + header.fault +
+                    QString::fromUtf16(u"（表头行）"));
+    const GradeLayout layout = gradeLayout(*options.experiment);
+    const auto mapped = SheetColumns::fromHeader(layout, header.cells, options.idColumns);
+    if (const auto *problem = std::get_if<QString>(&mapped))
+        return fail(source + QStringLiteral(": ") + placeText(header.number, -1, nullptr) +
+                    *problem);
+    const SheetColumns &columns = std::get<SheetColumns>(mapped);
+
+    QStringList headings = header.cells.mid(0, options.idColumns);
+    while (headings.size() < options.idColumns)
+        headings.append(QString());
+    headings += layout.resultCaptions;
+    headings += layout.errorCaptions;
+    headings.append(ErrorHeading);
+    RowWriter writer{output};
+    writer.write(headings);
+
+    RowReport report;
+    gradeRows(options, layout, reader, columns, writer, report);
+    report.write(errors);
+    int status = GradeDone;
+    if (!reader.failure().isEmpty()) {
+        errors << CommandName << ": " << source << ": "
+               << QString::fromUtf16(u"读到这里就读不下去了：") << reader.failure() << '\n';
+        status = GradeInputError;
+    }
+    errors.flush();
+    if (writer.failed)
+        return fail(QStringLiteral("cannot write the output: ") + output.errorString());
+    return status;
+}
+
+} // namespace grading
