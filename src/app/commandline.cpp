@@ -126,8 +126,15 @@ std::string environmentValue(const char *name) {
 } // namespace
 
 DisplayEnvironment DisplayEnvironment::ofProcess() {
-    return {environmentValue("QT_QPA_PLATFORM"), environmentValue("DISPLAY"),
-            environmentValue("WAYLAND_DISPLAY")};
+    DisplayEnvironment environment{environmentValue("QT_QPA_PLATFORM"), environmentValue("DISPLAY"),
+                                   environmentValue("WAYLAND_DISPLAY")};
+#ifdef _WIN32
+    // Windows always has its display, which Qt's default platform there
+    // draws on: no DISPLAY is needed.
+    if (environment.qpaPlatform.empty())
+        environment.qpaPlatform = "windows";
+#endif
+    return environment;
 }
 
 std::string usageText() {

@@ -38,7 +38,7 @@ int gradeCommand(std::span<const std::string_view> arguments, std::ostream &out,
                  std::ostream &err) {
     QStringList texts;
     for (const std::string_view argument : arguments)
-        texts.append(QString::fromLocal8Bit(argument.data(), qsizetype(argument.size())));
+        texts.append(QString::fromUtf8(argument.data(), qsizetype(argument.size())));
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
         err << "diheng grade: cannot read the standard input\n";

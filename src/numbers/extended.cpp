@@ -303,6 +303,7 @@ long double toLongDouble(Extended value) {
 
 #else
 
+#ifndef _WIN32
 namespace {
 
 // A C locale for strtold, created once: the process locale is whatever the
@@ -313,6 +314,7 @@ locale_t cLocale() {
 }
 
 } // namespace
+#endif
 
 double storeDouble(Extended value) {
     if (std::isnan(value))
@@ -389,7 +391,14 @@ Extended absolute(Extended value) {
 Extended nearestExtended(const std::string &text) {
     // strtold rounds correctly, onto the denormals too, and gives an
     // infinity beyond the range.
+#ifdef _WIN32
+    // MinGW's own strtold (the C runtime has none for the 80-bit format).
+    // Windows has no strtold_l, and needs none: Qt sets the process locale
+    // only on Unix, so the C runtime's stays "C".
+    return std::strtold(text.c_str(), nullptr);
+#else
     return strtold_l(text.c_str(), nullptr, cLocale());
+#endif
 }
 
 DecimalDigits decimalDigits(Extended value, int count) {

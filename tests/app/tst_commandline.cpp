@@ -152,6 +152,7 @@ class TestCommandLine : public QObject {
             << none << Env{"xcb:nograb", "", ""} << false;
         QTest::newRow("offscreen") << none << Env{"offscreen", "", ""} << true;
         QTest::newRow("minimal") << none << Env{"minimal", "", ""} << true;
+        QTest::newRow("windows") << none << Env{"windows", "", ""} << true;
         QTest::newRow("list falling back to offscreen")
             << none << Env{"wayland;offscreen", "", ""} << true;
         QTest::newRow("-platform offscreen")
@@ -216,6 +217,18 @@ class TestCommandLine : public QObject {
         QCOMPARE(headless.start.exitStatus, 1);
     }
 
+#ifdef Q_OS_WIN
+    // Windows has its display without DISPLAY: the process's environment
+    // names Qt's windows platform when it names none.
+    void windowsNeedsNoDisplayVariable() {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        qunsetenv("QT_QPA_PLATFORM");
+        const app::DisplayEnvironment environment = app::DisplayEnvironment::ofProcess();
+        qputenv("QT_QPA_PLATFORM", platform);
+        QCOMPARE(QString::fromStdString(environment.qpaPlatform), QStringLiteral("windows"));
+        QVERIFY(read({}, environment).start.openWindow);
+    }
+#endif
     void programAnswersWithoutDisplay_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
@@ -227,8 +240,11 @@ class TestCommandLine : public QObject {
         QTest::newRow("unknown option")
             << QStringList{"--frobnicate"} << 2 << QString()
             << QStringLiteral("diheng: unknown option '--frobnicate'\n\n") + Usage;
+#ifndef Q_OS_WIN
+        // On Windows the program started so opens its window.
         QTest::newRow("no display")
             << QStringList{} << 1 << QString() << QStringLiteral("diheng: no display");
+#endif
         QTest::newRow("grade --help")
             << QStringList{"grade", "--help"} << 0 << grading::gradeHelp() << QString();
         QTest::newRow("grade without experiment")
