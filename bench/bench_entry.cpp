@@ -43,7 +43,7 @@ class BenchEntry : public QObject {
 
     void typeAndComputeExperiment1() {
         testsupport::FormFixture fixture;
-        fixture.choose(fixture.form().N2);
+        fixture.choose(fixture.form().experimentActions[0]);
         QBENCHMARK {
             fixture.click(fixture.form().Button2);
             fixture.type(QStringLiteral("16.543215.215424.8525.10"));

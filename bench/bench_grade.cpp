@@ -4,7 +4,7 @@
 //
 // Run: bench/bench_grade (no display needed).
 
-#include "app/grade.h"
+#include "grading/gradecommand.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -96,7 +96,7 @@ class BenchGrade : public QObject {
             QElapsedTimer timer;
             timer.start();
             const double cpuBefore = threadCpuSeconds();
-            status = app::runGrade(arguments, input, output, errors);
+            status = grading::runGrade(arguments, input, output, errors);
             cpuSeconds = threadCpuSeconds() - cpuBefore;
             elapsed = timer.nsecsElapsed();
         }

@@ -75,9 +75,12 @@ class Monkey {
         } else if (kind < 96) {
             about();
         } else if (m_form.N1->isEnabled()) {
-            QAction *items[] = {m_form.N2, m_form.N3, m_form.N4,  m_form.N5,
-                                m_form.N6, m_form.N7, m_form.N11, m_form.N11};
-            QMetaObject::invokeMethod(items[below(8)], &QAction::trigger, Qt::QueuedConnection);
+            // Every experiment, and the standard-values screen as often as
+            // two of them.
+            QList<QAction *> items = m_form.experimentActions;
+            items << m_form.N11 << m_form.N11;
+            QMetaObject::invokeMethod(items[below(int(items.size()))], &QAction::trigger,
+                                      Qt::QueuedConnection);
             QCoreApplication::processEvents();
         }
     }

@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "experiments/registry.h"
 #include "numbers/numeric.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
@@ -61,37 +62,57 @@ void settle() {
 } // namespace
 
 const QList<PanelScript> &panelScripts() {
-    static const QList<PanelScript> scripts = {
-        {QStringLiteral("experiment 1"),
-         &app::TForm1::N2,
-         {"16.5432", "15.2154", "24.85", "25.10", "@CalcButton"},
-         QStringLiteral("@Button2")},
-        {QStringLiteral("experiment 2"),
-         &app::TForm1::N3,
-         {"18.5463", "18.2863", "25.48", "18.36", "12.12", "@CalcButton"},
-         QStringLiteral("@Button2")},
-        {QStringLiteral("experiment 3"),
-         &app::TForm1::N4,
-         {"21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90", "@CalcButton"},
-         QStringLiteral("@Button2")},
-        {QStringLiteral("experiment 4"),
-         &app::TForm1::N5,
-         {"15.2345", "13.7654", "20.1234", "19.9234", "25.00", "@CalcButton"},
-         QStringLiteral("@Button2")},
-        {QStringLiteral("experiment 5"),
-         &app::TForm1::N6,
-         {"15.2345", "15.0345", "30.00", "@FinishButton", "20.1234", "20.0234", "25.00",
-          "@CalcButton"},
-         QStringLiteral("@Button2")},
-        {QStringLiteral("experiment 6"),
-         &app::TForm1::N7,
-         {"14.5678", "14.0678", "25.1234", "25.4321", "@CalcButton"},
-         QStringLiteral("@Button2")},
-        {QStringLiteral("standard values"),
-         &app::TForm1::N11,
-         {"0.1850", "@EntryEdit2", "0.2000", "@Button3"},
-         QString()},
-    };
+    static const QList<PanelScript> scripts = [] {
+        const QList<PanelScript> written = {
+            {QStringLiteral("experiment 1"),
+             1,
+             {"16.5432", "15.2154", "24.85", "25.10", "@CalcButton"},
+             QStringLiteral("@Button2")},
+            {QStringLiteral("experiment 2"),
+             2,
+             {"18.5463", "18.2863", "25.48", "18.36", "12.12", "@CalcButton"},
+             QStringLiteral("@Button2")},
+            {QStringLiteral("experiment 3"),
+             3,
+             {"21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90", "@CalcButton"},
+             QStringLiteral("@Button2")},
+            {QStringLiteral("experiment 4"),
+             4,
+             {"15.2345", "13.7654", "20.1234", "19.9234", "25.00", "@CalcButton"},
+             QStringLiteral("@Button2")},
+            {QStringLiteral("experiment 5"),
+             5,
+             {"15.2345", "15.0345", "30.00", "@FinishButton", "20.1234", "20.0234", "25.00",
+              "@CalcButton"},
+             QStringLiteral("@Button2")},
+            {QStringLiteral("experiment 6"),
+             6,
+             {"14.5678", "14.0678", "25.1234", "25.4321", "@CalcButton"},
+             QStringLiteral("@Button2")},
+            {QStringLiteral("standard values"),
+             0,
+             {"0.1850", "@EntryEdit2", "0.2000", "@Button3"},
+             QString()},
+        };
+        QList<PanelScript> ordered;
+        for (const experiments::ExperimentDefinition *experiment :
+             experiments::registeredExperiments()) {
+            const auto script =
+                std::find_if(written.begin(), written.end(), [experiment](const PanelScript &s) {
+                    return s.experiment == experiment->number;
+                });
+            if (script == written.end()) {
+                std::fprintf(stderr, "no benchmark script for experiment %d\n", experiment->number);
+                std::exit(1);
+            }
+            ordered.append(*script);
+        }
+        for (const PanelScript &script : written) {
+            if (script.experiment == 0)
+                ordered.append(script);
+        }
+        return ordered;
+    }();
     return scripts;
 }
 
@@ -123,7 +144,13 @@ Driver::~Driver() {
 }
 
 void Driver::open(const PanelScript &script) {
-    (m_form.get()->*script.item)->trigger();
+    QAction *item = m_form->N11;
+    const auto &registered = experiments::registeredExperiments();
+    for (qsizetype i = 0; i < registered.size(); ++i) {
+        if (registered.at(i)->number == script.experiment)
+            item = m_form->experimentActions.at(i);
+    }
+    item->trigger();
     settle();
     failOnMessages(QStringLiteral("opening ") + script.name);
 }

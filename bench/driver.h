@@ -13,20 +13,22 @@
 
 namespace bench {
 
-// What a user does in one panel or on the standard-values screen: the menu
-// item that opens it, then the readings typed key by key into whichever
-// field has the focus, and clicks, written "@ObjectName", in the order a
-// student goes. The last step computes (or, on the screen, confirms).
+// What a user does in one panel or on the standard-values screen: the
+// experiment whose menu item opens it (0: the standard-values screen), then
+// the readings typed key by key into whichever field has the focus, and
+// clicks, written "@ObjectName", in the order a student goes. The last step
+// computes (or, on the screen, confirms).
 struct PanelScript {
     QString name;
-    QAction *app::TForm1::*item;
+    int experiment;
     QStringList steps;
     // Leaves the panel ready for the next entry (next student); empty for the
     // screen, which closes with its last step.
     QString nextEntry;
 };
 
-// Every panel and the standard-values screen.
+// Every registered experiment's panel, then the standard-values screen. A
+// registered experiment without a script ends the benchmark with an error.
 const QList<PanelScript> &panelScripts();
 
 // The program as main() sets it up, with message boxes captured instead of

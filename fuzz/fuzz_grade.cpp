@@ -1,5 +1,6 @@
-#include "app/grade.h"
+#include "experiments/registry.h"
 #include "grading/csv.h"
+#include "grading/gradecommand.h"
 
 #include <QBuffer>
 #include <QString>
@@ -10,8 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Input: the first byte chooses the experiment (modulo 6) and, in its
-// higher bits, which standard values are given; the rest is the CSV.
+// Input: the first byte chooses the experiment (its index among the
+// registered ones, modulo their count), the second which standard values are
+// given (bit 0 the first, bit 1 the second); the rest is the CSV.
 //
 // Whatever the bytes, the command ends with status 0 or 1; status 1 writes
 // nothing; status 0 writes CSV that reads back with one record for each
@@ -26,16 +28,17 @@ namespace {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const int experiment = data[0] % 6 + 1;
+    const auto &registered = experiments::registeredExperiments();
+    const int experiment = registered.at(data[0] % registered.size())->number;
     QStringList arguments = {QStringLiteral("--experiment"), QString::number(experiment)};
-    if (data[0] & 0x40)
+    if (data[1] & 0x01)
         arguments += {QStringLiteral("--standard1"), QStringLiteral("0.1010")};
-    if (data[0] & 0x80)
+    if (data[1] & 0x02)
         arguments += {QStringLiteral("--standard2"), QStringLiteral("0.2000")};
 
-    QByteArray inputBytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QByteArray inputBytes(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     QBuffer input(&inputBytes);
     input.open(QIODevice::ReadOnly);
     QByteArray outputBytes;
@@ -44,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString messages;
     QTextStream errors(&messages);
 
-    const int status = app::runGrade(arguments, input, output, errors);
-    if (status == app::GradeInputError) {
+    const int status = grading::runGrade(arguments, input, output, errors);
+    if (status == grading::GradeInputError) {
         if (!outputBytes.isEmpty())
             fail("status 1 with output", outputBytes);
         return 0;
     }
-    if (status != app::GradeDone)
+    if (status != grading::GradeDone)
         fail("unexpected status", outputBytes);
 
     const auto in = grading::readCsv(inputBytes);

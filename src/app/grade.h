@@ -1,31 +1,14 @@
 #pragma once
 
-#include <QIODevice>
-#include <QStringList>
-#include <QTextStream>
-
 #include <iosfwd>
 #include <span>
 #include <string_view>
 
 namespace app {
 
-// Exit statuses of the grading command.
-enum GradeStatus { GradeDone = 0, GradeInputError = 1, GradeUsageError = 2 };
-
-// `diheng grade`: every row of a CSV of readings computed as the window
-// computes it. arguments are those after "grade". Reads FILE, or input
-// when there is none; writes the graded CSV to output only once the whole
-// input has been read and checked; messages go to errors. Needs no display
-// and no application object.
-int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
-             QTextStream &errors);
-
-// The same for the program's command line: the arguments after "grade",
-// the process's standard input, and out and err for its output and messages.
+// `diheng grade` on the program's command line (grading::runGrade): the
+// arguments after "grade", the process's standard input, and out and err
+// for its output and messages.
 int gradeCommand(std::span<const std::string_view> arguments, std::ostream &out, std::ostream &err);
-
-// What `diheng grade --help` prints: the usage and each experiment's columns.
-QString gradeHelp();
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/readingrules.h"
 #include "entry/readingcheck.h"
+#include "numbers/errors.h"
 
 namespace app {
 
@@ -18,106 +19,209 @@ constexpr int WindowButtonFontHeight = 12;
 
 // A screen reader tells the fields apart by their group and their label
 // ("碳酸钠的称量 初始质量"), and says which unit and decimals a field takes.
-void nameReadingField(toolkit::Label &label, toolkit::Edit &edit, const QString &group, int row) {
+void nameReadingField(toolkit::Label &label, toolkit::Edit &edit, const QString &group,
+                      entry::ReadingKind kind) {
     label.setBuddy(&edit);
     edit.setAccessibleName(group + QLatin1Char(' ') + label.caption());
-    edit.setAccessibleDescription(entry::readingDescription(app::ruleRow(row).kind));
+    edit.setAccessibleDescription(entry::readingDescription(kind));
 }
 
-// The fields every panel has, which ClearForNextStudent empties.
-const QList<int> SharedFields = {1, 2, 4};
+QString buttonCaption(PanelButton::Role role) {
+    switch (role) {
+    case PanelButton::NextGroup:
+        return QStringLiteral("下一组");
+    case PanelButton::Finish:
+        return QStringLiteral("完 成");
+    case PanelButton::Compute:
+        break;
+    }
+    return QStringLiteral("计 算");
+}
+
+// The caption of a layout's group: the group of the fields it holds.
+QString groupCaption(const experiments::ExperimentDefinition &experiment, const PanelLayout &layout,
+                     int group) {
+    for (const PanelStep &step : layout.steps) {
+        const auto *field = std::get_if<PanelField>(&step);
+        if (!field || field->group != group)
+            continue;
+        if (const experiments::FieldDefinition *definition = experiment.field(field->number))
+            return definition->group;
+    }
+    return {};
+}
 
 } // namespace
 
-void TForm1::openExperiment(const PanelDescription &panel) {
-    if (!panel.nextSample.isEmpty())
-        NextSampleMode = false;
-    if (panel.groups) {
+void TForm1::openExperiment(const experiments::ExperimentDefinition &experiment) {
+    const PanelLayout *layout = panelLayout(experiment.panelLayout);
+    if (!layout)
+        throw numbers::Error(
+            QStringLiteral("No panel layout named '%1'").arg(experiment.panelLayout));
+    m_experiment = &experiment;
+    m_layout = layout;
+    // A panel without next samples must not inherit the mode of the last one.
+    NextSampleMode = false;
+    if (experiment.groupFieldCount() > 0) {
         GroupCount = 0;
         ConcentrationSum = 0;
     }
-    openPanel(panel.caption);
-    showStandardIndicator(panel.bothStandards);
+    openPanel(experiment.name);
+    showStandardDots(experiment.standards == experiments::StandardsUsed::Both);
 
     bool first = true;
-    for (const PanelStep &step : panel.steps) {
+    for (const PanelStep &step : layout->steps) {
         if (const auto *group = std::get_if<PanelGroup>(&step)) {
-            createGroup(entryGroup(group->number), group->caption, group->left, group->top,
-                        group->width, group->height);
+            createGroup(entryGroup(group->number), groupCaption(experiment, *layout, group->number),
+                        group->left, group->top, group->width, group->height);
         } else if (const auto *field = std::get_if<PanelField>(&step)) {
+            const experiments::FieldDefinition &definition = openField(field->number);
             toolkit::GroupBox *parent = entryGroup(field->group);
-            toolkit::Label *label = createLabel(entryLabel(field->number), parent, field->label,
+            toolkit::Label *label = createLabel(entryLabel(field->number), parent, definition.label,
                                                 field->labelLeft, field->labelTop);
             toolkit::Edit *edit = createEdit(entryEditSlot(field->number), parent, field->editLeft,
-                                             field->editTop, field->row, first);
+                                             field->editTop, definition, first);
             first = false;
-            nameReadingField(*label, *edit, parent->title(), field->row);
+            nameReadingField(*label, *edit, parent->title(), definition.kind);
         } else if (const auto *button = std::get_if<PanelButton>(&step)) {
             QWidget *parent = button->group ? static_cast<QWidget *>(entryGroup(button->group))
                                             : static_cast<QWidget *>(this);
-            const auto onClick = button->onClick;
-            createButton(buttonSlot(button->slot), parent, button->caption, button->left,
-                         button->top, [this, onClick] { (this->*onClick)(); });
+            void (TForm1::*onClick)() = &TForm1::computeClick;
+            if (button->role == PanelButton::NextGroup)
+                onClick = &TForm1::nextGroupClick;
+            else if (button->role == PanelButton::Finish)
+                onClick = &TForm1::finishClick;
+            createButton(buttonSlot(button->role), parent, buttonCaption(button->role),
+                         button->left, button->top, [this, onClick] { (this->*onClick)(); });
         } else {
             showResultBox();
         }
     }
 
-    const auto onNextStudent = panel.onNextStudent;
-    const auto onClose = panel.onClose;
-    showPanelButtons([this, onNextStudent] { (this->*onNextStudent)(); },
-                     [this, onClose] { (this->*onClose)(); });
+    showPanelButtons([this] { nextStudentClick(); }, [this] { closeClick(); });
 }
 
-void TForm1::nextStudent(const PanelDescription &panel) {
-    if (panel.groups) {
+const experiments::FieldDefinition &TForm1::openField(int number) const {
+    const experiments::FieldDefinition *field = m_experiment->field(number);
+    if (!field)
+        throw numbers::Error(QStringLiteral("Panel layout '%1' has a field %2 that experiment %3 "
+                                            "does not define")
+                                 .arg(m_layout->name)
+                                 .arg(number)
+                                 .arg(m_experiment->number));
+    return *field;
+}
+
+FocusRoad TForm1::focusRoad(const experiments::FieldDefinition &field) const {
+    const QList<experiments::FieldDefinition> &fields = m_experiment->fields;
+    qsizetype index = 0;
+    while (fields.at(index).number != field.number)
+        ++index;
+    // The last field of a standardisation group hands on to 下一组, and on
+    // to 完 成 once two groups are counted.
+    if (index + 1 == m_experiment->groupFieldCount()) {
+        return {[this] { return static_cast<QWidget *>(NextGroupButton.data()); },
+                [this] {
+                    return GroupCount == 2 ? static_cast<QWidget *>(FinishButton.data()) : nullptr;
+                }};
+    }
+    if (index + 1 < fields.size()) {
+        const int next = fields.at(index + 1).number;
+        return {[this, next] { return static_cast<QWidget *>(entryEdit(next)); }};
+    }
+    return {[this] { return static_cast<QWidget *>(CalcButton.data()); }};
+}
+
+void TForm1::computeClick() {
+    std::visit(
+        [this](const auto &computation) {
+            using Computation = std::decay_t<decltype(computation)>;
+            if constexpr (std::is_same_v<Computation, experiments::GroupedComputation>) {
+                computeSample([this, &computation] {
+                    return computation.compute(*this, standardisation(), *this);
+                });
+            } else if (m_experiment->nextSampleFields.isEmpty()) {
+                showOutcome(computation.compute(*this, *this));
+            } else {
+                computeSample([this, &computation] { return computation.compute(*this, *this); });
+            }
+        },
+        m_experiment->computation);
+}
+
+void TForm1::nextStudentClick() {
+    if (m_experiment->groupFieldCount() > 0) {
         ConcentrationSum = 0;
         GroupCount = 0;
     }
     ResetEntryFlags();
-    // The fields the shared step leaves, then the shared step; what a
-    // finished standardisation disabled is enabled before it focuses
-    // EntryEdit1.
-    for (const PanelField &field : panel.fields) {
-        if (!SharedFields.contains(field.number))
-            entryEdit(field.number)->setText(QString());
-    }
-    for (const PanelField &field : panel.fields)
+    // What a finished standardisation disabled is enabled before the shared
+    // step focuses the first field.
+    for (const experiments::FieldDefinition &field : m_experiment->fields)
         entryEdit(field.number)->setEnabled(true);
     for (toolkit::Button *button : {NextGroupButton.data(), FinishButton.data()}) {
         if (button)
             button->setEnabled(true);
     }
-    ClearForNextStudent();
-    if (!panel.nextSample.isEmpty())
+    clearForNextStudent();
+    if (!m_experiment->nextSampleFields.isEmpty())
         leaveNextSampleMode();
 }
 
-void TForm1::closeExperiment(const PanelDescription &panel) {
-    // The shared step destroys the shared controls; the rest of the panel
-    // follows, children before their group boxes.
-    CloseExperiment();
-    for (const PanelField &field : panel.fields)
-        delete entryLabel(field.number);
-    for (const PanelField &field : panel.fields)
-        delete entryEditSlot(field.number);
-    for (const PanelStep &step : panel.steps) {
+void TForm1::closeClick() {
+    // The shared step destroys the fields and the compute button; the rest
+    // of the panel follows, children before their group boxes.
+    closePanel();
+    for (const PanelStep &step : m_layout->steps) {
         if (const auto *button = std::get_if<PanelButton>(&step))
-            delete buttonSlot(button->slot);
+            delete buttonSlot(button->role);
     }
-    for (const PanelStep &step : panel.steps) {
+    for (const PanelStep &step : m_layout->steps) {
         if (const auto *group = std::get_if<PanelGroup>(&step))
             delete entryGroup(group->number);
     }
+    m_experiment = nullptr;
+    m_layout = nullptr;
 }
 
-QPointer<toolkit::Button> &TForm1::buttonSlot(PanelButton::Slot slot) {
-    switch (slot) {
+void TForm1::clearForNextStudent() {
+    for (const experiments::FieldDefinition &field : m_experiment->fields)
+        entryEdit(field.number)->setText(QString());
+    ResultBox->clearLines();
+    ResultBox->setShowHint(false);
+    entryEdit(m_experiment->fields.first().number)->setFocus();
+    Button2->setEnabled(false);
+}
+
+void TForm1::closePanel() {
+    // The focus rests on the window before the panel's controls go: it
+    // passes through none of them and ends on nothing destroyed.
+    restFocus();
+    setCaption(ProgramTitle);
+    N1->setEnabled(true);
+    background->show();
+    for (const experiments::FieldDefinition &field : m_experiment->fields)
+        delete entryLabel(field.number);
+    for (const experiments::FieldDefinition &field : m_experiment->fields)
+        delete entryEditSlot(field.number);
+    delete CalcButton;
+    Button2->hide();
+    Button3->hide();
+    ResultBox->hide();
+    ResultBox->setShowHint(false);
+    Standard1Set = false;
+    Standard2Set = false;
+    Image1->hide();
+    Image2->hide();
+}
+
+QPointer<toolkit::Button> &TForm1::buttonSlot(PanelButton::Role role) {
+    switch (role) {
     case PanelButton::NextGroup:
         return NextGroupButton;
     case PanelButton::Finish:
         return FinishButton;
-    case PanelButton::Calc:
+    case PanelButton::Compute:
         break;
     }
     return CalcButton;
@@ -171,7 +275,7 @@ toolkit::Label *TForm1::createLabel(QPointer<toolkit::Label> &slot, QWidget *par
 }
 
 toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent, int left, int top,
-                                  int row, bool focusFirst) {
+                                  const experiments::FieldDefinition &field, bool focusFirst) {
     auto *edit = new toolkit::Edit(this);
     slot = edit;
     edit->setObjectName(slotName(edit));
@@ -181,11 +285,7 @@ toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent
         edit->setFocus();
     edit->setFontCharset(toolkit::DefaultCharset);
     edit->setFontHeight(EditFontHeight);
-    app::bindRule(*this, *this, row);
-    for (int number = 1; number <= 6; ++number) {
-        if (entryEdit(number) == edit)
-            BoundRow[number] = row;
-    }
+    bindReadingField(*this, *this, *edit, field, focusRoad(field));
     return edit;
 }
 
@@ -218,26 +318,22 @@ void TForm1::leaveNextSampleMode() {
 }
 
 void TForm1::computeSample(
-    const PanelDescription &panel,
     const std::function<experiments::Outcome<experiments::Results>()> &compute) {
     if (NextSampleMode) {
-        startNextSample(panel);
+        startNextSample();
         return;
     }
     if (showOutcome(compute()))
         enterNextSampleMode();
 }
 
-void TForm1::startNextSample(const PanelDescription &panel) {
-    for (const int field : panel.nextSample) {
+void TForm1::startNextSample() {
+    for (const int field : m_experiment->nextSampleFields) {
         entryEdit(field)->setText(QString());
-        const app::RuleRow &row = app::ruleRow(BoundRow[field]);
-        this->*row.complete = false;
-        if (row.pairComplete)
-            this->*row.pairComplete = false;
+        clearFieldFlags(*this, openField(field));
     }
     leaveNextSampleMode();
-    entryEdit(panel.nextSample.first())->setFocus();
+    entryEdit(m_experiment->nextSampleFields.first())->setFocus();
     ResultBox->setShowHint(false);
 }
 

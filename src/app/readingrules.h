@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/entrystate.h"
+#include "experiments/definition.h"
+
+#include <functional>
 
 namespace toolkit {
 class Form;
@@ -8,29 +11,20 @@ class Form;
 
 namespace app {
 
-// One row of the rule table: which edit, which reading and flags, and where
-// the focus goes when the reading has its decimals.
-struct RuleRow {
-    int number;
-    QPointer<toolkit::Edit> EntryState::*edit;
-    double EntryState::*reading;
-    bool EntryState::*complete;
-    entry::ReadingKind kind;
-    // The control that takes the focus on completion, and a second one that
-    // takes it on from there (null where there is none).
-    QWidget *(*next)(const EntryState &);
-    QWidget *(*thenNext)(const EntryState &);
-    // The partner's completion flag and the pair flag, null for volumes.
-    bool EntryState::*partnerComplete;
-    bool EntryState::*pairComplete;
+// Where the focus goes when a field's reading is complete: next, and from
+// there thenNext when that gives a control (the grouped standardisation's
+// 完 成 after the second group). Either may give null.
+struct FocusRoad {
+    std::function<QWidget *()> next;
+    std::function<QWidget *()> thenNext = {};
 };
 
-constexpr int RuleRowCount = 12;
+// Binds the change rule and the leave rule of a reading field to its edit:
+// the reading and flags the field fills, and its road on.
+void bindReadingField(toolkit::Form &form, EntryState &state, toolkit::Edit &edit,
+                      const experiments::FieldDefinition &field, FocusRoad road);
 
-// Row 1 to 12.
-const RuleRow &ruleRow(int number);
-
-// Binds the change rule and the leave rule of a row to the row's edit.
-void bindRule(toolkit::Form &form, EntryState &state, int row);
+// Empties a field's completion flag and, for a mass, its pair flag.
+void clearFieldFlags(EntryState &state, const experiments::FieldDefinition &field);
 
 } // namespace app

@@ -24,10 +24,6 @@ void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
     ResultBox->appendLines(lines);
 }
 
-QString TForm1::relativeErrorText(const QString &caption, double result, double standard) const {
-    return caption + experiments::relativeErrorFigure(result, standard);
-}
-
 void TForm1::finishReport(const QString &errorText) {
     ErrorText = errorText;
     ResultBox->setHint(ErrorText);
@@ -53,12 +49,8 @@ void TForm1::showRefusal(const experiments::Refusal &refusal) {
     toolkit::ShowMessage(refusal.message);
     for (const int field : refusal.emptied)
         entryEdit(field)->setText(QString());
-    for (const int field : refusal.emptied) {
-        const app::RuleRow &row = app::ruleRow(BoundRow[field]);
-        this->*row.complete = false;
-        if (row.pairComplete)
-            this->*row.pairComplete = false;
-    }
+    for (const int field : refusal.emptied)
+        clearFieldFlags(*this, openField(field));
     entryEdit(refusal.focus)->setFocus();
 }
 

@@ -2,8 +2,8 @@
 // opened measures its results against. It lives on the main window in the
 // entry slots, which no panel holds while the screen is open.
 
-#include "app/standardcheck.h"
 #include "app/tform1.h"
+#include "entry/standardcheck.h"
 
 #include "toolkit/dialogs.h"
 
@@ -35,8 +35,8 @@ void recordStandard(TForm1 &form, toolkit::Edit *edit, const toolkit::Edit *othe
     form.Button3->setCaption(ConfirmCaption);
     // A value beyond the double range raises here: the value and the flag
     // keep what the text before this change gave them.
-    const StandardVerdict verdict = convertStandard(edit->text());
-    if (verdict.status == StandardVerdict::Refused) {
+    const entry::StandardVerdict verdict = entry::convertStandard(edit->text());
+    if (verdict.status == entry::StandardVerdict::Refused) {
         toolkit::ShowMessage(verdict.message);
         // Emptying runs this rule again, which clears the flag and the caption.
         edit->setText(QString());
@@ -52,7 +52,7 @@ void recordStandard(TForm1 &form, toolkit::Edit *edit, const toolkit::Edit *othe
 bool refuseTooSmall(toolkit::Edit *edit, double value, bool &set) {
     if (!set)
         return false;
-    const std::optional<QString> message = refuseSmallStandard(value);
+    const std::optional<QString> message = entry::refuseSmallStandard(value);
     if (!message)
         return false;
     toolkit::ShowMessage(*message);

@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "app/aboutbox.h"
+#include "experiments/registry.h"
 #include "toolkit/application.h"
 
 #include <QMenuBar>
@@ -39,27 +40,29 @@ void TForm1::createMenu() {
     ExperimentsMenu->setObjectName(QStringLiteral("ExperimentsMenu"));
     N1 = ExperimentsMenu->menuAction();
 
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption,
-                             void (TForm1::*handler)()) {
+    const auto item = [this](QMenu *menu, const QString &name, const QString &caption,
+                             std::function<void()> handler) {
         QAction *action = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (handler)
-            connect(action, &QAction::triggered, this, [this, handler] {
-                toolkit::Application::runHandler([=, this] { (this->*handler)(); });
-            });
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this,
+                [handler = std::move(handler)] { toolkit::Application::runHandler(handler); });
         return action;
     };
-    N2 = item(ExperimentsMenu, "N2", QStringLiteral("中和法测定氢氧化钠浓度"), &TForm1::N2Click);
-    N3 = item(ExperimentsMenu, "N3", QStringLiteral("配位滴定法测钙、镁含量"), &TForm1::N3Click);
-    N4 = item(ExperimentsMenu, "N4", QStringLiteral("返滴定法测定明矾中的铝"), &TForm1::N4Click);
-    N5 = item(ExperimentsMenu, "N5", QStringLiteral("无汞盐法测矿石中的全铁"), &TForm1::N5Click);
-    N6 = item(ExperimentsMenu, "N6", QStringLiteral("高锰酸钾法测定钙"), &TForm1::N6Click);
-    N7 = item(ExperimentsMenu, "N7", QStringLiteral("丁二酮肟法测定镍"), &TForm1::N7Click);
+    const auto handler = [this](void (TForm1::*method)()) {
+        return [this, method] { (this->*method)(); };
+    };
+    for (const experiments::ExperimentDefinition *experiment :
+         experiments::registeredExperiments()) {
+        experimentActions.append(item(ExperimentsMenu, experiment->menuItemName,
+                                      experiment->menuText,
+                                      [this, experiment] { openExperiment(*experiment); }));
+    }
     N10 = ExperimentsMenu->addSeparator();
     N10->setObjectName(QStringLiteral("N10"));
-    N11 = item(ExperimentsMenu, "N11", QStringLiteral("输入标准值"), &TForm1::N11Click);
-    N8 = item(nullptr, "N8", QStringLiteral("关 于"), &TForm1::N8Click);
-    N9 = item(nullptr, "N9", QStringLiteral("退 出"), &TForm1::N9Click);
+    N11 = item(ExperimentsMenu, QStringLiteral("N11"), QStringLiteral("输入标准值"),
+               handler(&TForm1::N11Click));
+    N8 = item(nullptr, QStringLiteral("N8"), QStringLiteral("关 于"), handler(&TForm1::N8Click));
+    N9 = item(nullptr, QStringLiteral("N9"), QStringLiteral("退 出"), handler(&TForm1::N9Click));
     N1->setObjectName(QStringLiteral("N1"));
 }
 
@@ -138,51 +141,13 @@ void TForm1::ShowRError() {
     ResultBox->setShowHint(true);
 }
 
-void TForm1::ShowStandardIndicator() {
-    showStandardIndicator(false);
-}
-
-void TForm1::showStandardIndicator(bool bothStandards) {
+void TForm1::showStandardDots(bool bothStandards) {
     Image1->show();
     Image2->hide();
     if (!Standard1Set || (bothStandards && !Standard2Set)) {
         Image1->hide();
         Image2->show();
     }
-}
-
-void TForm1::CloseExperiment() {
-    // The focus rests on the window before the panel's controls go: it
-    // passes through none of them and ends on nothing destroyed.
-    restFocus();
-    setCaption(ProgramTitle);
-    N1->setEnabled(true);
-    background->show();
-    delete EntryLabel1;
-    delete EntryLabel2;
-    delete EntryLabel4;
-    delete EntryEdit1;
-    delete EntryEdit2;
-    delete EntryEdit4;
-    delete CalcButton;
-    Button2->hide();
-    Button3->hide();
-    ResultBox->hide();
-    ResultBox->setShowHint(false);
-    Standard1Set = false;
-    Standard2Set = false;
-    Image1->hide();
-    Image2->hide();
-}
-
-void TForm1::ClearForNextStudent() {
-    EntryEdit1->setText(QString());
-    EntryEdit2->setText(QString());
-    EntryEdit4->setText(QString());
-    ResultBox->clearLines();
-    ResultBox->setShowHint(false);
-    EntryEdit1->setFocus();
-    Button2->setEnabled(false);
 }
 
 } // namespace app

@@ -2,7 +2,8 @@
 
 #include "app/entrystate.h"
 #include "app/panel.h"
-#include "experiments/exp5.h"
+#include "app/readingrules.h"
+#include "experiments/definition.h"
 #include "experiments/outcome.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -15,9 +16,9 @@ namespace app {
 // The program title: the idle caption, and the caption of every message box.
 inline const QString ProgramTitle = QStringLiteral("滴衡");
 
-// The main window. It holds the menu, the design-time controls, the shared
-// steps of every panel and the result report; each experiment's handlers
-// live in that experiment's own unit.
+// The main window. It holds the menu, the design-time controls and the
+// result report, and builds each registered experiment's panel from its
+// definition and its layout; one set of handlers serves every panel.
 class TForm1 : public toolkit::Form, public app::EntryState {
     Q_OBJECT
   public:
@@ -32,77 +33,55 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     toolkit::Image *Image1;
     toolkit::Image *Image2;
 
-    QMenu *ExperimentsMenu;
-    QAction *N1, *N2, *N3, *N4, *N5, *N6, *N7, *N8, *N9, *N10, *N11;
+    QMenu *ExperimentsMenu = nullptr;
+    // The experiments' menu (N1), its separator (N10), the standard values
+    // (N11), About (N8) and Exit (N9).
+    QAction *N1 = nullptr, *N8 = nullptr, *N9 = nullptr, *N10 = nullptr, *N11 = nullptr;
+    // One menu item for each registered experiment, in the registry's order.
+    QList<QAction *> experimentActions;
 
     // The relative-error text of the last successful computation.
     QString ErrorText;
 
-    void N2Click();
-    void N3Click();
-    void N4Click();
-    void N5Click();
-    void N6Click();
-    void N7Click();
     void N8Click();
     void N9Click();
     void N11Click();
     void ShowRError();
-
-    void ShowStandardIndicator();
-    void ClearForNextStudent();
-    void CloseExperiment();
 
     // The standard-values screen.
     void Standard1Change();
     void Standard2Change();
     void StandardsCloseClick();
 
-    void Exp1CalcClick();
-    void Exp1NextStudentClick();
-    void Exp1CloseClick();
-    void Exp2CalcClick();
-    void Exp2NextStudentClick();
-    void Exp2CloseClick();
-    void Exp3CalcClick();
-    void Exp3NextStudentClick();
-    void Exp3CloseClick();
-    void Exp4CalcClick();
-    void Exp4NextStudentClick();
-    void Exp4CloseClick();
-    void Exp5NextGroupClick();
-    void Exp5FinishClick();
-    void Exp5CalcClick();
-    void Exp5NextStudentClick();
-    void Exp5CloseClick();
-    void Exp6CalcClick();
-    void Exp6NextStudentClick();
-    void Exp6CloseClick();
-
-    // The relative error in parts per thousand after its caption.
-    QString relativeErrorText(const QString &caption, double result, double standard) const;
-
   private:
     void createMenu();
     void createDesignControls();
 
-    // The panel of a description: opened, its next student, its next sample,
-    // closed.
-    void openExperiment(const PanelDescription &panel);
-    void nextStudent(const PanelDescription &panel);
-    void closeExperiment(const PanelDescription &panel);
-    void startNextSample(const PanelDescription &panel);
+    // A registered experiment's panel, built from its definition and its
+    // layout, and the handlers of its buttons.
+    void openExperiment(const experiments::ExperimentDefinition &experiment);
+    void computeClick();
+    void nextStudentClick();
+    void closeClick();
+    void startNextSample();
     // The compute button of a panel with samples: after a result it starts
     // the next sample, else it shows what compute returns and, for a result,
     // turns into the next-sample button.
-    void computeSample(const PanelDescription &panel,
-                       const std::function<experiments::Outcome<experiments::Results>()> &compute);
+    void computeSample(const std::function<experiments::Outcome<experiments::Results>()> &compute);
+    // What the panels share: the window buttons and dots after the panel, the
+    // next student's emptied fields and the window left idle on close.
+    void clearForNextStudent();
+    void closePanel();
+    // The open panel's field of this number.
+    const experiments::FieldDefinition &openField(int number) const;
+    // Where the focus goes when a field of the open panel is complete.
+    FocusRoad focusRoad(const experiments::FieldDefinition &field) const;
 
-    // Panel building, in the order the description gives: parent, position
+    // Panel building, in the order the layout gives: parent, position
     // and size, caption, font; an edit's rules are bound right after its font.
     void openPanel(const QString &name);
-    void showStandardIndicator(bool bothStandards);
-    QPointer<toolkit::Button> &buttonSlot(PanelButton::Slot slot);
+    void showStandardDots(bool bothStandards);
+    QPointer<toolkit::Button> &buttonSlot(PanelButton::Role role);
     void showResultBox();
     void showPanelButtons(std::function<void()> nextStudent, std::function<void()> close);
     toolkit::GroupBox *createGroup(QPointer<toolkit::GroupBox> &slot, const QString &caption,
@@ -111,7 +90,7 @@ class TForm1 : public toolkit::Form, public app::EntryState {
                                 const QString &caption, int left, int top);
     // focusFirst: the edit takes the focus once sized, before its font is set.
     toolkit::Edit *createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent, int left, int top,
-                              int row, bool focusFirst = false);
+                              const experiments::FieldDefinition &field, bool focusFirst = false);
     toolkit::Button *createButton(QPointer<toolkit::Button> &slot, QWidget *parent,
                                   const QString &caption, int left, int top,
                                   std::function<void()> onClick);
@@ -126,14 +105,15 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     // A refusal: its message, the fields it empties emptied and their flags
     // cleared, the focus on its field.
     void showRefusal(const experiments::Refusal &refusal);
-    // The rule row bound to each entry edit by the open panel (0: none).
-    int BoundRow[7] = {};
+    // The open panel's experiment and layout, null while none is open.
+    const experiments::ExperimentDefinition *m_experiment = nullptr;
+    const PanelLayout *m_layout = nullptr;
     // The compute button of experiments 3 to 6 turns into a next-sample
     // button after a result, and back when the next sample starts.
     void enterNextSampleMode();
     void leaveNextSampleMode();
 
-    // Experiment 5: the permanganate standardisation, entered in groups.
+    // A standardisation entered in groups (experiment 5).
   public:
     // Sum of the concentrations of the groups added since the panel opened
     // or the last next student, in mol/L.
@@ -143,7 +123,12 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     experiments::Standardisation standardisation() const;
     // Counts the group the computation returned and reports its
     // concentration; or shows its refusal. Tells whether it was counted.
-    bool exp5AddGroup(const experiments::Outcome<experiments::GroupResult> &outcome);
+    bool addGroup(const experiments::Outcome<experiments::GroupResult> &outcome);
+    // The 下一组 and 完 成 buttons.
+    void nextGroupClick();
+    void finishClick();
+    // The fields of one standardisation group.
+    QList<experiments::FieldDefinition> groupFields() const;
 };
 
 } // namespace app

@@ -4,6 +4,7 @@
 
 #include "experiments/exp1.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
 #include "numbers/numeric.h"
 
@@ -52,6 +53,28 @@ Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s
 
 ReportShape exp1ReportShape() {
     return {{CarbonateCaption, AcidCaption, HydroxideCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp1Definition() {
+    using namespace fields;
+    const QString weighing = QStringLiteral("碳酸钠的称量");
+    static const ExperimentDefinition definition{
+        1,
+        QStringLiteral("中和法测定氢氧化钠浓度"),
+        QStringLiteral("中和法测定氢氧化钠浓度"),
+        QStringLiteral("N2"),
+        QStringLiteral("exp1"),
+        {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, meanVolume(), QStringLiteral("盐酸浓度的标定"), Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, meanVolume(), QStringLiteral("氢氧化钠浓度的测定"), Volume, &R::VolumeB,
+          &R::VolumeBOk}},
+        exp1ReportShape,
+        PlainComputation{computeExp1},
+        StandardsUsed::First,
+        {},
+        {"16.5432", "15.2154", "24.85", "25.10"}};
+    return definition;
 }
 
 } // namespace experiments

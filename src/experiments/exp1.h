@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/readings.h"
+#include "experiments/definition.h"
 #include "experiments/outcome.h"
 
 namespace experiments {
@@ -12,5 +13,7 @@ Outcome<Results> computeExp1(const entry::Readings &r, const entry::Standards &s
 
 // The captions of the report and of the relative errors the hint can give.
 ReportShape exp1ReportShape();
+
+const ExperimentDefinition &exp1Definition();
 
 } // namespace experiments

@@ -5,6 +5,7 @@
 
 #include "experiments/exp2.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
 #include "numbers/numeric.h"
 
@@ -70,6 +71,28 @@ Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s
 ReportShape exp2ReportShape() {
     return {{CarbonateCaption, EdtaCaption, TotalCaption, CalciumCaption},
             {TotalErrorCaption, CalciumErrorCaption}};
+}
+
+const ExperimentDefinition &exp2Definition() {
+    using namespace fields;
+    const QString weighing = QStringLiteral("碳酸钙的称量");
+    static const ExperimentDefinition definition{
+        2,
+        QStringLiteral("配位滴定法测钙、镁含量"),
+        QStringLiteral("配位滴定法测钙、镁含量"),
+        QStringLiteral("N3"),
+        QStringLiteral("exp2"),
+        {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, meanVolume(), QStringLiteral("EDTA 浓度的标定"), Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, meanVolume(), QStringLiteral("钙、镁总量的测定"), Volume, &R::VolumeC, &R::VolumeCOk},
+         {5, meanVolume(), QStringLiteral("钙量的测定"), Volume, &R::VolumeD, &R::VolumeDOk}},
+        exp2ReportShape,
+        PlainComputation{computeExp2},
+        StandardsUsed::Both,
+        {},
+        {"18.5463", "18.2863", "25.48", "18.36", "12.12"}};
+    return definition;
 }
 
 } // namespace experiments

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/readings.h"
+#include "experiments/definition.h"
 #include "experiments/outcome.h"
 
 namespace experiments {
@@ -13,5 +14,7 @@ Outcome<Results> computeExp2(const entry::Readings &r, const entry::Standards &s
 
 // The captions of the report and of the relative errors the hint can give.
 ReportShape exp2ReportShape();
+
+const ExperimentDefinition &exp2Definition();
 
 } // namespace experiments

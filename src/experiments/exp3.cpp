@@ -5,6 +5,7 @@
 
 #include "experiments/exp3.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
 #include "numbers/numeric.h"
 
@@ -79,6 +80,32 @@ Outcome<Results> computeExp3(const entry::Readings &r, const entry::Standards &s
 
 ReportShape exp3ReportShape() {
     return {{LeadNitrateCaption, EdtaCaption, AluminiumCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp3Definition() {
+    using namespace fields;
+    const QString weighing = QStringLiteral("硝酸铅的称量");
+    const QString sample = QStringLiteral("明矾的称量及滴定体积");
+    static const ExperimentDefinition definition{
+        3,
+        QStringLiteral("返滴定法测定明矾中的铝"),
+        QStringLiteral("返滴定法测定明矾中的铝"),
+        QStringLiteral("N4"),
+        QStringLiteral("exp3"),
+        {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, meanVolume(), QStringLiteral("EDTA 浓度的标定"), Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, initialMass(), sample, Mass, &R::MassC, &R::MassCOk, &R::MassDOk, &R::MassCDOk},
+         {5, finalMass(), sample, Mass, &R::MassD, &R::MassDOk, &R::MassCOk, &R::MassCDOk},
+         {6, volume(), sample, Volume, &R::VolumeB, &R::VolumeBOk}},
+        exp3ReportShape,
+        PlainComputation{computeExp3},
+        StandardsUsed::First,
+        // The lead nitrate and standardisation readings stay: every sample of
+        // the student is computed with the same two concentrations.
+        {4, 5, 6},
+        {"21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90"}};
+    return definition;
 }
 
 } // namespace experiments

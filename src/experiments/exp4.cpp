@@ -4,6 +4,7 @@
 
 #include "experiments/exp4.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
 #include "numbers/numeric.h"
 
@@ -60,6 +61,33 @@ Outcome<Results> computeExp4(const entry::Readings &r, const entry::Standards &s
 
 ReportShape exp4ReportShape() {
     return {{DichromateCaption, IronCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp4Definition() {
+    using namespace fields;
+    const QString weighing = QStringLiteral("重铬酸钾的称量");
+    const QString sample = QStringLiteral("矿样的称量及滴定体积");
+    // There is no standardisation: the second mass hands the focus straight
+    // to the ore.
+    static const ExperimentDefinition definition{
+        4,
+        QStringLiteral("无汞盐法测矿石中的全铁"),
+        QStringLiteral("无汞盐法测矿石中的全铁"),
+        QStringLiteral("N5"),
+        QStringLiteral("exp4"),
+        {{1, initialMass(), weighing, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), weighing, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {4, initialMass(), sample, Mass, &R::MassC, &R::MassCOk, &R::MassDOk, &R::MassCDOk},
+         {5, finalMass(), sample, Mass, &R::MassD, &R::MassDOk, &R::MassCOk, &R::MassCDOk},
+         {6, volume(), sample, Volume, &R::VolumeB, &R::VolumeBOk}},
+        exp4ReportShape,
+        PlainComputation{computeExp4},
+        StandardsUsed::First,
+        // The dichromate readings stay: every sample of the student is
+        // computed with the same concentration.
+        {4, 5, 6},
+        {"15.2345", "13.7654", "20.1234", "19.9234", "25.00"}};
+    return definition;
 }
 
 } // namespace experiments

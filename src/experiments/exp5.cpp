@@ -5,6 +5,7 @@
 
 #include "experiments/exp5.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
 #include "numbers/numeric.h"
 
@@ -99,6 +100,31 @@ Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st
 
 ReportShape exp5ReportShape() {
     return {{MeanCaption, CalciumOxideCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp5Definition() {
+    using namespace fields;
+    const QString group = QStringLiteral("草酸的称量及高锰酸钾的标定");
+    const QString sample = QStringLiteral("白云石的称量及滴定体积");
+    static const ExperimentDefinition definition{
+        5,
+        QStringLiteral("高锰酸钾法测钙"),
+        QStringLiteral("高锰酸钾法测定钙"),
+        QStringLiteral("N6"),
+        QStringLiteral("exp5"),
+        {{1, initialMass(), group, Mass, &R::MassA, &R::MassAOk, &R::MassBOk, &R::MassABOk},
+         {2, finalMass(), group, Mass, &R::MassB, &R::MassBOk, &R::MassAOk, &R::MassABOk},
+         {3, volume(), group, Volume, &R::VolumeA, &R::VolumeAOk},
+         {4, initialMass(), sample, Mass, &R::MassC, &R::MassCOk, &R::MassDOk, &R::MassCDOk},
+         {5, finalMass(), sample, Mass, &R::MassD, &R::MassDOk, &R::MassCOk, &R::MassCDOk},
+         {6, volume(), sample, Volume, &R::VolumeB, &R::VolumeBOk}},
+        exp5ReportShape,
+        GroupedComputation{3, exp5NextGroup, exp5Finish, computeExp5},
+        StandardsUsed::First,
+        // Only the dolomite fields empty: the mean serves the next sample too.
+        {4, 5, 6},
+        {"15.2345", "15.0345", "30.00", "20.1234", "20.0234", "25.00"}};
+    return definition;
 }
 
 } // namespace experiments

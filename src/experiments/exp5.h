@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entry/readings.h"
+#include "experiments/definition.h"
 #include "experiments/outcome.h"
 
 namespace experiments {
@@ -9,21 +10,6 @@ namespace experiments {
 // standardised in groups (oxalate weighing MassA, MassB and volume VolumeA);
 // the mean of their concentrations serves every dolomite sample (MassC, MassD,
 // volume VolumeB).
-
-// The standardisation so far: the sum of the groups' concentrations in mol/L,
-// how many groups, and whether it is finished.
-struct Standardisation {
-    double ConcentrationSum = 0;
-    int GroupCount = 0;
-    bool StandardizationDone = false;
-};
-
-// A group counted: the standardisation after it, and the group's own
-// concentration entry (never the mean).
-struct GroupResult {
-    Standardisation after;
-    ReportEntry entry;
-};
 
 // The next group button: the group is counted and the standardisation goes on.
 Outcome<GroupResult> exp5NextGroup(const entry::Readings &r, const Standardisation &st);
@@ -35,5 +21,7 @@ Outcome<Results> computeExp5(const entry::Readings &r, const Standardisation &st
 
 // The captions of the report and of the relative errors the hint can give.
 ReportShape exp5ReportShape();
+
+const ExperimentDefinition &exp5Definition();
 
 } // namespace experiments

@@ -4,6 +4,7 @@
 
 #include "experiments/exp6.h"
 
+#include "experiments/fields.h"
 #include "experiments/steps.h"
 #include "numbers/numeric.h"
 
@@ -54,6 +55,32 @@ Outcome<Results> computeExp6(const entry::Readings &r, const entry::Standards &s
 
 ReportShape exp6ReportShape() {
     return {{NickelCaption}, {resultErrorCaption()}};
+}
+
+const ExperimentDefinition &exp6Definition() {
+    using namespace fields;
+    const QString group = QStringLiteral("钢样的称量及镍含量的测定");
+    static const ExperimentDefinition definition{
+        6,
+        QStringLiteral("丁二酮肟法测镍"),
+        QStringLiteral("丁二酮肟法测定镍"),
+        QStringLiteral("N7"),
+        QStringLiteral("exp6"),
+        {{1, QStringLiteral("钢样初始质量"), group, Mass, &R::MassA, &R::MassAOk, &R::MassBOk,
+          &R::MassABOk},
+         {2, QStringLiteral("钢样终了质量"), group, Mass, &R::MassB, &R::MassBOk, &R::MassAOk,
+          &R::MassABOk},
+         {4, QStringLiteral("空坩埚的质量"), group, Mass, &R::MassC, &R::MassCOk, &R::MassDOk,
+          &R::MassCDOk},
+         {5, QStringLiteral("坩埚+沉淀质量"), group, Mass, &R::MassD, &R::MassDOk, &R::MassCOk,
+          &R::MassCDOk}},
+        exp6ReportShape,
+        PlainComputation{computeExp6},
+        StandardsUsed::First,
+        // Nothing carries over from one steel sample to the next.
+        {1, 2, 4, 5},
+        {"14.5678", "14.0678", "25.1234", "25.4321"}};
+    return definition;
 }
 
 } // namespace experiments

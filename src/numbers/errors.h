@@ -47,4 +47,13 @@ class InvalidOpError : public FloatError {
     InvalidOpError() : FloatError(QStringLiteral("Invalid floating point operation")) {}
 };
 
+// The text the general error report shows for an error's message: a full
+// stop is appended to a message that does not end in one.
+inline QString errorReportText(const QString &message) {
+    QString text = message;
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
 } // namespace numbers

@@ -1,5 +1,6 @@
 #include "toolkit/dialogs.h"
 
+#include "numbers/errors.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
@@ -61,14 +62,7 @@ void ShowMessage(const QString &text) {
 }
 
 void showErrorReport(const QString &message) {
-    show(ShownMessage::Kind::ErrorReport, errorReportText(message));
-}
-
-QString errorReportText(const QString &message) {
-    QString text = message;
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
+    show(ShownMessage::Kind::ErrorReport, numbers::errorReportText(message));
 }
 
 } // namespace toolkit

@@ -28,10 +28,7 @@ void setApplicationTitle(const QString &title);
 void ShowMessage(const QString &text);
 
 // The general error report: a modal box with the error icon, showing
-// errorReportText of the message.
+// numbers::errorReportText of the message.
 void showErrorReport(const QString &message);
-// The text the general error report shows for an error's message: a full
-// stop is appended to a message that does not end in one.
-QString errorReportText(const QString &message);
 
 } // namespace toolkit

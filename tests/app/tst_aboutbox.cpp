@@ -540,7 +540,7 @@ class TestAboutBox : public QObject {
 
     void openingOverAPanelKeepsItsFieldsAndFocus() {
         QFETCH(QString, closing);
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->type(QStringLiteral("16.5432"));
         // Half typed: leaving it now would refuse it.
         m_fixture->type(QStringLiteral("15.21"));

@@ -160,7 +160,7 @@ class TestAccessibility : public QObject {
 
     // The name follows the caption: 计 算 turns into 下一样品 and back.
     void captionChangeRenamesTheButton() {
-        m_fixture->choose(form().N5);
+        m_fixture->choose(form().experimentActions[3]);
         for (const char *reading : {"1.2345", "1.0000", "1.5000", "1.2000", "25.00"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);
@@ -171,7 +171,7 @@ class TestAccessibility : public QObject {
     }
 
     void resultBoxReadsItsReport() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QCOMPARE(nameOf(form().ResultBox), QStringLiteral("计算结果"));
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
@@ -200,7 +200,7 @@ class TestAccessibility : public QObject {
         QFETCH(QString, description);
         if (!standard.isEmpty())
             m_fixture->enterStandards(standard);
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);
@@ -215,7 +215,7 @@ class TestAccessibility : public QObject {
     // The report reads like a text: a caret the arrow keys move line by
     // line, and no key changes it.
     void resultBoxHasACaret() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);
@@ -252,7 +252,7 @@ class TestAccessibility : public QObject {
         m_fixture->choose(form().N11);
         m_fixture->type(standard);
         m_fixture->click(form().Button3);
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
 
         QStringList shown;
         for (QWidget *dot :

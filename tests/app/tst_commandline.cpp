@@ -5,8 +5,8 @@
 #include "fixture.h"
 
 #include "app/commandline.h"
-#include "app/grade.h"
 #include "app/programinfo.h"
+#include "grading/gradecommand.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -197,7 +197,7 @@ class TestCommandLine : public QObject {
         QTest::newRow("no display")
             << QStringList{} << 1 << QString() << QStringLiteral("diheng: no display");
         QTest::newRow("grade --help")
-            << QStringList{"grade", "--help"} << 0 << app::gradeHelp() << QString();
+            << QStringList{"grade", "--help"} << 0 << grading::gradeHelp() << QString();
         QTest::newRow("grade without experiment")
             << QStringList{"grade"} << 2 << QString()
             << QStringLiteral("diheng grade: missing option '--experiment'\n");

@@ -85,7 +85,7 @@ class TestKeyboard : public QObject {
     // and still refuses to let it go afterwards.
     void menuLeavesTheFieldAndItsLeaveRule() {
         QFETCH(QString, how);
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->type(QStringLiteral("1.2"));
 
         useMenu(how);
@@ -103,7 +103,7 @@ class TestKeyboard : public QObject {
 
     // After the menu, typing goes on in the field that had the focus.
     void typingGoesOnAfterTheMenu() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->type(QStringLiteral("1.2"));
         press(Qt::Key_Alt);
         press(Qt::Key_Alt);
@@ -143,7 +143,7 @@ class TestKeyboard : public QObject {
     // "关 于" from the keyboard, closed with Enter: the next digits land in
     // the field that had the focus.
     void aboutFromTheKeyboardHandsTheFocusBack() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->type(QStringLiteral("16.5432"));
         m_fixture->type(QStringLiteral("15"));
         QCOMPARE(focusName(), QStringLiteral("EntryEdit2"));
@@ -212,7 +212,7 @@ class TestKeyboard : public QObject {
             m_fixture->choose(form().N11);
             m_fixture->type(QStringLiteral("0.1852"));
         } else {
-            m_fixture->choose(form().N2);
+            m_fixture->choose(form().experimentActions[0]);
             if (what == QLatin1String("report")) {
                 for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
                     m_fixture->type(QString::fromLatin1(reading));
@@ -251,7 +251,7 @@ class TestKeyboard : public QObject {
     // After the next student the first field has the focus, given once the
     // fields are empty.
     void nextStudentFocusesTheFirstFieldLast() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         m_fixture->click(form().CalcButton);
@@ -273,7 +273,7 @@ class TestKeyboard : public QObject {
     // The last reading sends the focus to "计 算" by itself: the button is
     // drawn as focused, as it is after Tab.
     void focusShowsWhereItArrivedByItself() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         const QImage unfocused = look(form().CalcButton);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
@@ -289,7 +289,7 @@ class TestKeyboard : public QObject {
     }
 
     void resultBoxShowsTheFocus() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         const QImage unfocused = look(form().ResultBox);
         form().ResultBox->setFocus();
         QCOMPARE(focusName(), QStringLiteral("ResultBox"));
@@ -298,7 +298,7 @@ class TestKeyboard : public QObject {
 
     // The indicator stays after a click, which Qt would take for a reason to hide it.
     void focusShowsAfterAClickElsewhere() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->click(form().EntryEdit1);
         for (const char *reading : {"16.5432", "15.2154", "24.85"})
             m_fixture->type(QString::fromLatin1(reading));

@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include "experiments/outcome.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -85,7 +87,8 @@ class TestMainWindow : public QObject {
 
         m_fixture->enterStandards(standard1 ? QStringLiteral("0.1010") : QString(),
                                   standard2 ? QStringLiteral("0.2") : QString());
-        form().ShowStandardIndicator();
+        // A panel that judges one result shows the dots as it opens.
+        m_fixture->openExperiment(1);
         QCOMPARE(form().Image1->isVisible(), green);
         QCOMPARE(form().Image2->isVisible(), !green);
         const toolkit::Image *dot = green ? form().Image1 : form().Image2;
@@ -95,7 +98,7 @@ class TestMainWindow : public QObject {
     }
 
     void doubleClickBeforeAnyResultShowsNoTooltip() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->doubleClick(form().ResultBox);
         QVERIFY(form().ResultBox->showHint());
         QVERIFY(form().ResultBox->hint().isEmpty());
@@ -117,7 +120,8 @@ class TestMainWindow : public QObject {
         QFETCH(double, result);
         QFETCH(double, standard);
         QFETCH(QString, text);
-        QCOMPARE(form().relativeErrorText(QStringLiteral("结果相对误差千分之："), result, standard),
+        QCOMPARE(QStringLiteral("结果相对误差千分之：") +
+                     experiments::relativeErrorFigure(result, standard),
                  text);
     }
 
@@ -171,17 +175,17 @@ class TestMainWindow : public QObject {
     // the report is written in the box's own font all the same.
     void reportIsWrittenInTheBoxFont() {
         QVERIFY(!form().ResultBox->isVisible());
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QVERIFY(form().ResultBox->isVisible());
         QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
         QCOMPARE(form().ResultBox->font().family(), QStringLiteral("宋体"));
         m_fixture->click(form().Button3);
-        m_fixture->choose(form().N3);
+        m_fixture->choose(form().experimentActions[1]);
         QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
     }
 
     void exitItemClosesTheWindow() {
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         m_fixture->choose(form().N9);
         QVERIFY(!form().isVisible());
     }

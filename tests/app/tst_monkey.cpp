@@ -5,8 +5,8 @@
 
 #include "fixture.h"
 
-#include "app/readingrules.h"
 #include "entry/decimals.h"
+#include "experiments/registry.h"
 #include "numbers/errors.h"
 #include "numbers/extended.h"
 #include "numbers/numeric.h"
@@ -23,36 +23,25 @@ using testsupport::FormFixture;
 
 namespace {
 
-struct Experiment {
-    QString name;
-    // The rule row bound to EntryEdit1 to EntryEdit6, 0 where there is none.
-    int rows[6];
-    // The reports the experiment writes: per entry, its empty lines and caption.
-    QList<QList<QPair<int, QString>>> reports;
-};
+// The reports an experiment writes: per entry, its empty lines and caption.
+using Reports = QList<QList<QPair<int, QString>>>;
 
-const QList<Experiment> &allExperiments() {
-    static const QList<Experiment> all = {
-        {"中和法测定氢氧化钠浓度",
-         {1, 2, 4, 6, 0, 0},
-         {{{1, "碳酸钠的浓度(mol/L)"}, {1, "盐酸的浓度(mol/L)"}, {1, "氢氧化钠的浓度(mol/L)"}}}},
-        {"配位滴定法测钙、镁含量",
-         {1, 2, 4, 7, 9, 0},
+// The reports of every registered experiment, by number; an experiment
+// registered without its reports here fails the test.
+const QMap<int, Reports> &expectedReports() {
+    static const QMap<int, Reports> all = {
+        {1, {{{1, "碳酸钠的浓度(mol/L)"}, {1, "盐酸的浓度(mol/L)"}, {1, "氢氧化钠的浓度(mol/L)"}}}},
+        {2,
          {{{1, "碳酸钙的浓度(mol/L)"},
            {1, "EDTA 的浓度(mol/L)"},
            {1, "钙、镁总量(mmol/25.00mL)"},
            {1, "钙含量(mg/mL)"}}}},
-        {"返滴定法测定明矾中的铝",
-         {1, 2, 4, 8, 10, 12},
-         {{{1, "硝酸铅的浓度(mol/L)"}, {1, "EDTA 的浓度(mol/L)"}, {1, "铝的百分含量(%)"}}}},
-        {"无汞盐法测矿石中的全铁",
-         {1, 3, 0, 8, 10, 12},
-         {{{1, "重铬酸钾的浓度(mol/L)"}, {2, "铁的百分含量(%)"}}}},
-        {"高锰酸钾法测钙",
-         {1, 2, 5, 8, 10, 12},
+        {3, {{{1, "硝酸铅的浓度(mol/L)"}, {1, "EDTA 的浓度(mol/L)"}, {1, "铝的百分含量(%)"}}}},
+        {4, {{{1, "重铬酸钾的浓度(mol/L)"}, {2, "铁的百分含量(%)"}}}},
+        {5,
          {{{3, "高锰酸钾的浓度(mol/L)"}},
           {{1, "高锰酸钾浓度的平均值(mol/L)"}, {2, "氧化钙的百分含量(%)"}}}},
-        {"丁二酮肟法测镍", {1, 3, 0, 8, 11, 0}, {{{3, "镍的百分含量(%)"}}}},
+        {6, {{{3, "镍的百分含量(%)"}}}},
     };
     return all;
 }
@@ -173,9 +162,9 @@ class TestMonkey : public QObject {
         } else {
             if (!form().N1->isEnabled())
                 return;
-            QAction *items[] = {form().N2, form().N3, form().N4,  form().N5,
-                                form().N6, form().N7, form().N11, form().N11};
-            QAction *item = items[below(8)];
+            QList<QAction *> items = form().experimentActions;
+            items += {form().N11, form().N11};
+            QAction *item = items[below(int(items.size()))];
             record(QStringLiteral("menu ") + item->objectName());
             m_fixture->choose(item);
         }
@@ -207,10 +196,12 @@ class TestMonkey : public QObject {
             record(QStringLiteral("the main window did not become active again"));
     }
 
-    const Experiment *openExperiment() {
-        for (const Experiment &experiment : allExperiments()) {
-            if (form().windowTitle() == app::ProgramTitle + QStringLiteral(" - ") + experiment.name)
-                return &experiment;
+    const experiments::ExperimentDefinition *openExperiment() {
+        for (const experiments::ExperimentDefinition *experiment :
+             experiments::registeredExperiments()) {
+            if (form().windowTitle() ==
+                app::ProgramTitle + QStringLiteral(" - ") + experiment->name)
+                return experiment;
         }
         return nullptr;
     }
@@ -231,7 +222,7 @@ class TestMonkey : public QObject {
         }
 
         const bool idle = form().N1->isEnabled();
-        const Experiment *experiment = openExperiment();
+        const experiments::ExperimentDefinition *experiment = openExperiment();
         if (idle) {
             for (QObject *child : form().client()->children()) {
                 if (child->isWidgetType() && !DesignControls.contains(child->objectName()))
@@ -253,34 +244,30 @@ class TestMonkey : public QObject {
 
         if (QString why = brokenReport(*experiment); !why.isEmpty())
             return why;
-        // Experiments 1 and 2 neither read nor change next-sample mode, which
-        // a panel closed with a result shown leaves set.
-        const bool hasNextSample = experiment->name != allExperiments()[0].name &&
-                                   experiment->name != allExperiments()[1].name;
-        if (hasNextSample &&
-            (form().CalcButton->text() == QStringLiteral("下一样品")) != form().NextSampleMode)
+        // Every panel starts out of next-sample mode, whichever was open before.
+        if ((form().CalcButton->text() == QStringLiteral("下一样品")) != form().NextSampleMode)
             return QStringLiteral("the compute button's caption disagrees with next-sample mode");
         if (form().MassABOk && !(form().MassAOk && form().MassBOk))
             return QStringLiteral("MassABOk without both masses");
         if (form().MassCDOk && !(form().MassCOk && form().MassDOk))
             return QStringLiteral("MassCDOk without both masses");
 
-        for (int slot = 0; slot < 6; ++slot) {
-            if (experiment->rows[slot] == 0)
-                continue;
-            if (QString why = brokenField(app::ruleRow(experiment->rows[slot])); !why.isEmpty())
+        for (const experiments::FieldDefinition &field : experiment->fields) {
+            if (QString why = brokenField(field); !why.isEmpty())
                 return why;
         }
         return {};
     }
 
-    QString brokenReport(const Experiment &experiment) {
+    QString brokenReport(const experiments::ExperimentDefinition &experiment) {
         const QStringList lines = form().ResultBox->lines();
         if (lines.isEmpty())
             return {};
+        if (!expectedReports().contains(experiment.number))
+            return QStringLiteral("no expected reports for experiment %1").arg(experiment.number);
         static const QRegularExpression value(QStringLiteral("^    \\d+(\\.\\d+)?(E\\d+)?$"));
         // A value line stands where the expected list holds no text at all.
-        for (const auto &report : experiment.reports) {
+        for (const auto &report : expectedReports().value(experiment.number)) {
             QStringList expected;
             for (const auto &[emptyLines, caption] : report) {
                 for (int i = 0; i < emptyLines; ++i)
@@ -303,8 +290,8 @@ class TestMonkey : public QObject {
 
     // A completion flag agrees with its field: set exactly while the field
     // shows a complete reading that was accepted.
-    QString brokenField(const app::RuleRow &row) {
-        const toolkit::Edit *edit = form().*(row.edit);
+    QString brokenField(const experiments::FieldDefinition &row) {
+        const toolkit::Edit *edit = form().entryEdit(row.number);
         if (!edit)
             return QStringLiteral("a field of the panel is missing");
         const bool flag = form().*(row.complete);
@@ -347,7 +334,7 @@ class TestMonkey : public QObject {
         QMap<QString, int> reached;
         for (int i = 0; i < events; ++i) {
             randomEvent();
-            if (const Experiment *open = openExperiment()) {
+            if (const experiments::ExperimentDefinition *open = openExperiment()) {
                 if (!form().ResultBox->lines().isEmpty())
                     ++reached[open->name + QStringLiteral(" report")];
                 if (form().NextSampleMode &&
@@ -375,12 +362,15 @@ class TestMonkey : public QObject {
         // monkey has stopped testing what it claims to.
         if (seed == DefaultSeed && events >= DefaultEvents) {
             QVERIFY(reached.value(QStringLiteral("standard values screen")) > 0);
-            QVERIFY(reached.value(allExperiments()[4].name + QStringLiteral(" standardised")) > 0);
-            for (int i = 0; i < allExperiments().size(); ++i) {
-                const QString name = allExperiments()[i].name;
+            for (const experiments::ExperimentDefinition *experiment :
+                 experiments::registeredExperiments()) {
+                const QString &name = experiment->name;
                 QVERIFY2(reached.value(name + QStringLiteral(" report")) > 0, qPrintable(name));
-                if (i >= 2)
+                if (!experiment->nextSampleFields.isEmpty())
                     QVERIFY2(reached.value(name + QStringLiteral(" next sample")) > 0,
+                             qPrintable(name));
+                if (experiment->groupFieldCount() > 0)
+                    QVERIFY2(reached.value(name + QStringLiteral(" standardised")) > 0,
                              qPrintable(name));
             }
         }

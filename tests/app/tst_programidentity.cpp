@@ -161,7 +161,7 @@ class TestProgramIdentity : public QObject {
         QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
 
         // A reading field's context menu.
-        m_fixture->choose(m_fixture->form().N2);
+        m_fixture->choose(m_fixture->form().experimentActions[0]);
         auto *field = qobject_cast<QLineEdit *>(m_fixture->focused());
         QVERIFY(field);
         const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());

@@ -4,8 +4,8 @@
 
 #include "fixture.h"
 
-#include "app/readingrules.h"
 #include "entry/decimals.h"
+#include "experiments/exp1.h"
 #include "numbers/numeric.h"
 
 #include <QApplication>
@@ -22,12 +22,11 @@ class TestReadingFields : public QObject {
 
     app::TForm1 &form() { return m_fixture->form(); }
 
-    // The rule row bound to field 1 to 4 of this panel.
-    static const app::RuleRow &rowOf(int field) {
-        static const int rows[] = {1, 2, 4, 6};
-        return app::ruleRow(rows[field - 1]);
+    // Field 1 to 4 of this panel: experiment 1's.
+    static const experiments::FieldDefinition &rowOf(int field) {
+        return experiments::exp1Definition().fields.at(field - 1);
     }
-    toolkit::Edit *edit(int field) { return form().*(rowOf(field).edit); }
+    toolkit::Edit *edit(int field) { return form().entryEdit(rowOf(field).number); }
     double reading(int field) { return form().*(rowOf(field).reading); }
     bool complete(int field) { return form().*(rowOf(field).complete); }
     QString focusName() const {
@@ -53,7 +52,7 @@ class TestReadingFields : public QObject {
   private Q_SLOTS:
     void init() {
         m_fixture = std::make_unique<FormFixture>();
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 

@@ -415,7 +415,7 @@ class TestStandardValues : public QObject {
         }
         verifyScreenClosed();
 
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QCOMPARE(form().Image1->isVisible(), greenDot);
         QCOMPARE(form().Image2->isVisible(), !greenDot);
         QCOMPARE(form().Button3->text(), QStringLiteral("关 闭"));
@@ -435,7 +435,7 @@ class TestStandardValues : public QObject {
         QVERIFY(!form().Standard2Set);
         QVERIFY(form().background->isVisible());
 
-        m_fixture->choose(form().N2);
+        m_fixture->choose(form().experimentActions[0]);
         QVERIFY(form().Image2->isVisible());
         QVERIFY(form().Image1->isHidden());
     }

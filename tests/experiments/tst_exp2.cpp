@@ -55,7 +55,7 @@ class TestExperiment2 : public QObject {
     }
 
     void openPanel() {
-        m_fixture->choose(form().N3);
+        m_fixture->choose(form().experimentActions[1]);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 

@@ -104,7 +104,7 @@ class TestExperiment5 : public QObject {
   private Q_SLOTS:
     void init() {
         m_fixture = std::make_unique<FormFixture>();
-        m_fixture->choose(form().N6);
+        m_fixture->choose(form().experimentActions[4]);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 
@@ -365,7 +365,7 @@ class TestExperiment5 : public QObject {
     void relativeErrorAgainstStandard() {
         m_fixture->click(form().Button3);
         m_fixture->enterStandards(QStringLiteral("70"));
-        m_fixture->choose(form().N6);
+        m_fixture->choose(form().experimentActions[4]);
         QVERIFY(form().Image1->isVisible());
 
         computeExample();
@@ -523,7 +523,7 @@ class TestExperiment5 : public QObject {
         QVERIFY(!form().NextGroupButton);
         QVERIFY(!form().FinishButton);
 
-        m_fixture->choose(form().N6);
+        m_fixture->choose(form().experimentActions[4]);
         QCOMPARE(form().GroupCount, 0);
         QVERIFY(!form().StandardizationDone);
         for (QWidget *control : standardisationControls())

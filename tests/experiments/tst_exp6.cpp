@@ -58,7 +58,7 @@ class TestExperiment6 : public QObject {
   private Q_SLOTS:
     void init() {
         m_fixture = std::make_unique<FormFixture>();
-        m_fixture->choose(form().N7);
+        m_fixture->choose(form().experimentActions[5]);
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
     }
 
@@ -171,7 +171,7 @@ class TestExperiment6 : public QObject {
         m_fixture->click(form().Button3);
         m_fixture->enterStandards(standard1 ? QStringLiteral("12.5") : QString(),
                                   standard2 ? QStringLiteral("12.5") : QString());
-        m_fixture->choose(form().N7);
+        m_fixture->choose(form().experimentActions[5]);
         QCOMPARE(form().Image1->isVisible(), standard1);
         QCOMPARE(form().Image2->isVisible(), !standard1);
 
@@ -314,7 +314,7 @@ class TestExperiment6 : public QObject {
         QVERIFY(!form().EntryLabel5);
         QVERIFY(!form().CalcButton);
 
-        m_fixture->choose(form().N7);
+        m_fixture->choose(form().experimentActions[5]);
         for (toolkit::Edit *edit : edits())
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QCOMPARE(form().CalcButton->text(), Compute);

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "experiments/registry.h"
 #include "numbers/numeric.h"
 #include "toolkit/application.h"
 
@@ -149,13 +150,20 @@ void FormFixture::enterStandards(const QString &first, const QString &second) {
 }
 
 void FormFixture::openExperiment(int experiment) {
-    QAction *const items[] = {m_form->N2, m_form->N3, m_form->N4,
-                              m_form->N5, m_form->N6, m_form->N7};
-    choose(items[experiment - 1]);
+    const auto &registered = experiments::registeredExperiments();
+    for (qsizetype i = 0; i < registered.size(); ++i) {
+        if (registered.at(i)->number == experiment) {
+            choose(m_form->experimentActions.at(i));
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("experiment %1 is not registered").arg(experiment)));
 }
 
 void FormFixture::fill(int experiment, const QStringList &texts) {
-    const QList<app::PanelField> fields = app::panelDescription(experiment).fields;
+    const experiments::ExperimentDefinition *definition = experiments::findExperiment(experiment);
+    QVERIFY2(definition, "the experiment is registered");
+    const QList<experiments::FieldDefinition> &fields = definition->fields;
     for (int i = 0; i < texts.size() && i < fields.size(); ++i) {
         if (texts[i].isEmpty())
             continue;

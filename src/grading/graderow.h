@@ -1,12 +1,13 @@
 #pragma once
 
 #include "entry/readings.h"
+#include "experiments/definition.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-namespace app {
+namespace grading {
 
 // One reading column of a grading row: the field it is typed into.
 struct ReadingColumn {
@@ -15,17 +16,17 @@ struct ReadingColumn {
     entry::ReadingKind kind;
 };
 
-// The shape of one experiment's rows, taken from its panel and its report.
+// The shape of one experiment's rows, taken from its definition.
 struct GradeLayout {
     int experiment = 0;
     QString experimentName;
-    // Experiment 5's standardisation group, repeated once or more before the
-    // fixed columns; empty for the other experiments.
+    // A grouped standardisation's group, repeated once or more before the
+    // fixed columns; empty for an experiment without groups.
     QList<ReadingColumn> groupColumns;
     // The columns every row has, in the panel's field order.
     QList<ReadingColumn> columns;
-    // The report's captions, in its order, and one caption for each relative
-    // error the hint can give.
+    // The report's captions, in its order, and the output's heading of each
+    // relative error the hint can give.
     QStringList resultCaptions;
     QStringList errorCaptions;
 
@@ -33,21 +34,23 @@ struct GradeLayout {
     QString columnCountError(qsizetype readingColumns) const;
 };
 
-// Experiment 1 to 6.
-const GradeLayout &gradeLayout(int experiment);
+GradeLayout gradeLayout(const experiments::ExperimentDefinition &experiment);
 
 // What the window shows for one row of readings: each report value as the
 // result box shows it and each relative error as the hint gives it, or in
 // error the message of the first refusal, with the field's label in
-// brackets when it is about one reading.
+// brackets when it is about one reading; faultColumn is then that reading's
+// index among the row's readings (-1 for a refusal of the whole row).
 struct GradedRow {
     QStringList values;
     QStringList relativeErrors;
     QString error;
+    qsizetype faultColumn = -1;
 };
 
 // The readings are the texts of the row after the identifier, as many as
-// the layout takes.
-GradedRow gradeRow(int experiment, const QStringList &readings, const entry::Standards &standards);
+// the layout takes (columnCountError is empty for them).
+GradedRow gradeRow(const experiments::ExperimentDefinition &experiment, const QStringList &readings,
+                   const entry::Standards &standards);
 
-} // namespace app
+} // namespace grading

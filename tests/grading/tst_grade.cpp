@@ -5,8 +5,9 @@
 
 #include "fixture.h"
 
-#include "app/grade.h"
+#include "experiments/registry.h"
 #include "grading/csv.h"
+#include "grading/gradecommand.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -34,7 +35,7 @@ Run runCommand(const QStringList &arguments, QByteArray input) {
     QBuffer out(&run.output);
     out.open(QIODevice::WriteOnly);
     QTextStream errors(&run.errors);
-    run.status = app::runGrade(arguments, in, out, errors);
+    run.status = grading::runGrade(arguments, in, out, errors);
     return run;
 }
 
@@ -96,7 +97,9 @@ class WindowDriver {
 
     void open(int experiment) {
         app::TForm1 &form = m_fixture.form();
-        QAction *items[] = {form.N2, form.N3, form.N4, form.N5, form.N6, form.N7};
+        QAction *items[] = {form.experimentActions[0], form.experimentActions[1],
+                            form.experimentActions[2], form.experimentActions[3],
+                            form.experimentActions[4], form.experimentActions[5]};
         m_fixture.choose(items[experiment - 1]);
     }
 
@@ -472,8 +475,12 @@ class TestGrade : public QObject {
         QTest::newRow("no experiment") << QStringList{} << "missing option '--experiment'";
         QTest::newRow("experiment 0")
             << QStringList{"--experiment", "0"} << "invalid experiment number '0'";
-        QTest::newRow("experiment 7")
-            << QStringList{"--experiment=7"} << "invalid experiment number '7'";
+        // The number after the last registered experiment.
+        const QString pastLast =
+            QString::number(experiments::registeredExperiments().last()->number + 1);
+        QTest::newRow("experiment after the last")
+            << QStringList{QStringLiteral("--experiment=") + pastLast}
+            << QStringLiteral("invalid experiment number '%1'").arg(pastLast);
         QTest::newRow("experiment word")
             << QStringList{"--experiment", "one"} << "invalid experiment number 'one'";
         QTest::newRow("experiment with sign")

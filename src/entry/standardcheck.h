@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace app {
+namespace entry {
 
 // What the standard-values screen makes of an edit's text, without the
 // screen: the grading command takes its standard values by the same rules.
@@ -26,4 +26,4 @@ std::optional<QString> refuseSmallStandard(double value);
 // Both, in the screen's order: what a text typed and confirmed gives.
 StandardVerdict judgeStandard(const QString &text);
 
-} // namespace app
+} // namespace entry

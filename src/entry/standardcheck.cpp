@@ -1,10 +1,10 @@
-#include "app/standardcheck.h"
+#include "entry/standardcheck.h"
 
 #include "numbers/errors.h"
 #include "numbers/extended.h"
 #include "numbers/numeric.h"
 
-namespace app {
+namespace entry {
 
 namespace {
 
@@ -44,4 +44,4 @@ StandardVerdict judgeStandard(const QString &text) {
     return verdict;
 }
 
-} // namespace app
+} // namespace entry
