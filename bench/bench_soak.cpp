@@ -75,15 +75,12 @@ class Monkey {
         } else if (kind < 96) {
             about();
         } else if (m_form.N1->isEnabled()) {
-            QAction *items[] = {m_form.experimentActions[0],
-                                m_form.experimentActions[1],
-                                m_form.experimentActions[2],
-                                m_form.experimentActions[3],
-                                m_form.experimentActions[4],
-                                m_form.experimentActions[5],
-                                m_form.N11,
-                                m_form.N11};
-            QMetaObject::invokeMethod(items[below(8)], &QAction::trigger, Qt::QueuedConnection);
+            // Every experiment, and the standard-values screen as often as
+            // two of them.
+            QList<QAction *> items = m_form.experimentActions;
+            items << m_form.N11 << m_form.N11;
+            QMetaObject::invokeMethod(items[below(int(items.size()))], &QAction::trigger,
+                                      Qt::QueuedConnection);
             QCoreApplication::processEvents();
         }
     }

@@ -3,6 +3,7 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -67,6 +68,26 @@ void DialogForm::forgetFocusWindowLink() {
     if (window && QGuiApplication::focusWindow() != window)
         QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject *)), qApp,
                             SLOT(_q_updateFocusObject(QObject *)));
+}
+
+void DialogForm::done(int result) {
+    setResult(result);
+    // Hiding ends the modal loop; closing would also destroy the platform
+    // window, which Qt makes anew at the next showing, a little more left
+    // behind each time.
+    hide();
+    if (result == Accepted)
+        Q_EMIT accepted();
+    else if (result == Rejected)
+        Q_EMIT rejected();
+    Q_EMIT finished(result);
+}
+
+void DialogForm::closeEvent(QCloseEvent *event) {
+    // The close box closes it with no result, by hiding it as done() does.
+    if (isVisible())
+        reject();
+    event->ignore();
 }
 
 void DialogForm::showEvent(QShowEvent *event) {

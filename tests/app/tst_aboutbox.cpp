@@ -389,6 +389,7 @@ class TestAboutBox : public QObject {
 
     void closingLeavesNoFocusLinkBehind() {
         QFETCH(QString, closedBy);
+        WId made = 0;
         for (int round = 0; round < 3; ++round) {
             QVERIFY(chooseAbout([&] {
                 if (closedBy == QLatin1String("enter"))
@@ -398,7 +399,12 @@ class TestAboutBox : public QObject {
             }));
             QWindow *window = about()->windowHandle();
             QVERIFY(window);
-            QVERIFY(QGuiApplication::focusWindow() != window);
+            // Hidden, not destroyed: the next showing reuses its window.
+            QVERIFY(window->handle());
+            if (round == 0)
+                made = window->winId();
+            QCOMPARE(window->winId(), made);
+            QTRY_COMPARE(QGuiApplication::focusWindow(), form().windowHandle());
             // disconnect() tells whether a connection was there to undo.
             QVERIFY(!QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject *)), qApp,
                                          SLOT(_q_updateFocusObject(QObject *))));
