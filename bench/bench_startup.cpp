@@ -1,11 +1,11 @@
-// Start-up of the whole process: 滴衡 against the floor program (the same
-// menu and the same two Chinese faces on a bare Qt main window) and a bare
-// window in the default font. Each program ends at its first expose; they are
-// started in turn, round after round, so that a busy moment of the machine
-// falls on all of them alike. Prints medians and the ratios to the floor;
-// the goals are printed, never enforced.
+// Start-up of the whole process: 滴衡 against the floor program (a bare Qt
+// main window showing what 滴衡's idle window shows: the same menu and the
+// title in the same Kai face) and a bare window in the default font. Each program ends at its first
+// expose; they are started in turn, round after round, so that a busy moment of the machine falls
+// on all of them alike. Prints medians and the ratios to the floor; the goals are printed, never
+// enforced.
 //
-//   bench_startup [runs]        (default 15; run with QT_QPA_PLATFORM=offscreen)
+//   bench_startup [runs]        (default 21; run with QT_QPA_PLATFORM=offscreen)
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -85,12 +85,12 @@ const char *verdict(bool met) {
 } // namespace
 
 int main(int argc, char **argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const std::filesystem::path here = std::filesystem::canonical("/proc/self/exe").parent_path();
 
     std::vector<Program> programs = {
         {"diheng", (here / "bench_start_diheng").string(), {}, {}, {}, {}},
-        {"floor (same fonts)", (here / "bench_start_floor").string(), {}, {}, {}, {}},
+        {"floor (idle window)", (here / "bench_start_floor").string(), {}, {}, {}, {}},
         {"bare (default font)", (here / "bench_start_floor").string(), {"bare"}, {}, {}, {}},
     };
 
@@ -128,9 +128,9 @@ int main(int argc, char **argv) {
     const double wallRatio = median(diheng.wallMs) / median(floor.wallMs);
     const double cpuRatio = median(diheng.cpuMs) / median(floor.cpuMs);
     const double extraMiB = median(diheng.peakMiB) - median(floor.peakMiB);
-    std::printf("  diheng / floor: wall time %.2f, cpu time %.2f (goal <= 1.10: %s); "
-                "peak memory %+.1f MiB (goal <= 1.0 MiB: %s)\n",
-                wallRatio, cpuRatio, verdict(wallRatio <= 1.10), extraMiB,
-                verdict(extraMiB <= 1.0));
+    std::printf("  diheng / floor: wall time %.2f, cpu time %.2f (goal <= 1.05: %s, %s); "
+                "peak memory %+.2f MiB (goal <= 1.0 MiB: %s)\n",
+                wallRatio, cpuRatio, verdict(wallRatio <= 1.05), verdict(cpuRatio <= 1.05),
+                extraMiB, verdict(extraMiB <= 1.0));
     return 0;
 }

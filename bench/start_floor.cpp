@@ -1,8 +1,8 @@
-// The least a Qt window like 滴衡's costs to start: a main window with the
-// same menu texts and client size, the title label in the same Kai face and
-// one label in the same Song face, ending once it is first exposed. With the
-// argument "bare" both labels keep the default font, which shows what the
-// two Chinese faces cost.
+// The least a Qt window like 滴衡's costs to start: a main window that shows
+// exactly what 滴衡's idle window shows, the same menu texts and client size
+// and the title label in the same Kai face (the idle window shows no text in
+// the Song face), ending once it is first exposed. With the argument "bare"
+// the title keeps the default font, which shows what the Kai face costs.
 
 #include "firstexpose.h"
 
@@ -42,13 +42,9 @@ int main(int argc, char *argv[]) {
 
     auto *title = new QLabel(QStringLiteral("滴衡"), client);
     title->setGeometry(41, 95, 456, 37);
-    auto *song = new QLabel(QStringLiteral("下一学生"), client);
-    song->setGeometry(330, 280, 70, 25);
-    if (!bare) {
+    if (!bare)
         title->setFont(
             toolkit::makeFont({QStringLiteral("隶书"), toolkit::GB2312Charset, -37, Qt::red}));
-        song->setFont(toolkit::makeFont({QStringLiteral("宋体"), toolkit::GB2312Charset, -13, {}}));
-    }
     QPalette red = title->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     title->setPalette(red);

@@ -71,9 +71,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts the forms are drawn with (Noto Serif CJK for the Song face, AR
 # PL UKai for the Kai face, DejaVu Sans for the Latin one, the others where
 # one of them lacks a character) are found by name at run time,
-# so the linker cannot know them.
+# so the linker cannot know them; so is Qt's own Chinese translation, which
+# makes the texts of Qt's standard buttons and menus Chinese.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei")
+    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n")
 # CPack puts the summary above this as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative

@@ -11,7 +11,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # forms are drawn with (Noto Serif CJK is the Song face, whose Latin letters
 # and digits cannot be mistaken for each other), MPFR (extended precision
 # where the hardware has none, and the decimal logarithm), GMP (found through
-# pkg-config) for the tests' exact number reference, and the validators of
+# pkg-config) for the tests' exact number reference, Qt's own Chinese
+# translation (the texts of Qt's standard buttons and menus), and the validators of
 # the desktop entry and the AppStream metainfo. The session test runs the
 # program in a real X session (Xvfb, the openbox window manager, xprop,
 # xdotool for the keys) on a private D-Bus session with the accessibility bus
@@ -21,6 +22,7 @@ PACKAGES=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev libjpeg-dev libmpfr-dev libgmp-dev libzip-dev
     fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
+    qt6-translations-l10n
     desktop-file-utils appstream
     xvfb openbox x11-utils xdotool dbus dbus-daemon at-spi2-core python3-pyatspi imagemagick
 )

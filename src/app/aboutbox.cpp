@@ -15,6 +15,15 @@ constexpr int ClientHeight = 255;
 
 } // namespace
 
+TAboutBox *theAboutBox(QObject *keeper) {
+    if (!AboutBox) {
+        auto *box = new TAboutBox;
+        AboutBox = box;
+        QObject::connect(keeper, &QObject::destroyed, box, [box] { delete box; });
+    }
+    return AboutBox;
+}
+
 TAboutBox::TAboutBox(QWidget *parent) : toolkit::DialogForm(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setCaption(QStringLiteral("关于"));

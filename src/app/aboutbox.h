@@ -27,7 +27,11 @@ class TAboutBox : public toolkit::DialogForm {
     toolkit::Button *OKButton;
 };
 
-// The one About box, created at start right after the main window.
+// The one About box. It is made the first time it is asked for, not at
+// start, and then kept, hidden between showings.
 extern QPointer<TAboutBox> AboutBox;
+
+// AboutBox, made now if there is none yet; it lives as long as keeper.
+TAboutBox *theAboutBox(QObject *keeper);
 
 } // namespace app

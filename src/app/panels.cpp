@@ -194,6 +194,9 @@ void TForm1::clearForNextStudent() {
 }
 
 void TForm1::closePanel() {
+    // The focus rests on the window before the panel's controls go: it
+    // passes through none of them and ends on nothing destroyed.
+    restFocus();
     setCaption(ProgramTitle);
     N1->setEnabled(true);
     background->show();

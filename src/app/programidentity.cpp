@@ -7,6 +7,10 @@
 #include "toolkit/dialogs.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
 
 namespace app {
 
@@ -23,6 +27,15 @@ void identifyProgram() {
     QApplication::setWindowIcon(toolkit::deferredIcon(programIcon));
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(DesktopId.data(), qsizetype(DesktopId.size())));
+}
+
+bool loadQtTranslation(const QString &folder) {
+    auto translator = std::make_unique<QTranslator>(qApp);
+    const QString where =
+        folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), where))
+        return false;
+    return QCoreApplication::installTranslator(translator.release());
 }
 
 } // namespace app

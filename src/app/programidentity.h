@@ -14,4 +14,11 @@ QIcon programIcon();
 // after the application object exists.
 void identifyProgram();
 
+// Makes Qt's own texts (the buttons of a message box, a field's context menu)
+// Chinese, the program's language, whatever the system's locale: Qt's
+// translation from folder, by default where Qt keeps its translations. Where
+// it is missing they stay as Qt has them, without a word. Tells whether the
+// translation was installed.
+bool loadQtTranslation(const QString &folder = {});
+
 } // namespace app

@@ -1,6 +1,5 @@
 #include "app/programstart.h"
 
-#include "app/aboutbox.h"
 #include "app/commandline.h"
 #include "app/programidentity.h"
 #include "app/tform1.h"
@@ -28,9 +27,10 @@ int runProgram(int argc, char *argv[],
     if (beforeWindows)
         beforeWindows(application);
     identifyProgram();
+    loadQtTranslation();
     TForm1 form;
-    TAboutBox aboutBox;
-    AboutBox = &aboutBox;
+    // The About box is made when it is first shown: nothing of it is seen
+    // before, and the window comes up without its cost.
     form.show();
     return application.exec();
 }

@@ -27,6 +27,9 @@ void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
 void TForm1::finishReport(const QString &errorText) {
     ErrorText = errorText;
     ResultBox->setHint(ErrorText);
+    // Heard when the box takes the focus: the keyboard reaches the relative
+    // error too, not only the pointer resting on the box.
+    ResultBox->setAccessibleDescription(ErrorText);
     Button2->setEnabled(true);
 }
 

@@ -118,6 +118,7 @@ void TForm1::StandardsCloseClick() {
     if (refuseTooSmall(EntryEdit2, Standard2, Standard2Set))
         return;
 
+    restFocus();
     delete EntryLabel1;
     delete EntryEdit1;
     delete EntryEdit2;

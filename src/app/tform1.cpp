@@ -12,6 +12,7 @@ namespace {
 
 constexpr int ClientWidth = 536;
 constexpr int ClientHeight = 323;
+constexpr int ReportLineHeight = 17;
 
 QImage dot(const QColor &color) {
     QImage image(2, 2, QImage::Format_RGB32);
@@ -92,6 +93,10 @@ void TForm1::createDesignControls() {
     ResultBox->setParentControl(this);
     ResultBox->setBounds(230, 15, 290, 225);
     ResultBox->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
+    // The lines as close as the Song face the layouts were made for sets
+    // them: the faces standing in for it have a much taller line, and
+    // experiment 2's twelve lines would not fit the box.
+    ResultBox->setLineHeight(ReportLineHeight);
     QPalette lime = ResultBox->palette();
     lime.setColor(QPalette::Base, QColor(0, 255, 0));
     ResultBox->setPalette(lime);
@@ -125,7 +130,7 @@ void TForm1::createDesignControls() {
 }
 
 void TForm1::N8Click() {
-    AboutBox->showModal();
+    theAboutBox(this)->showModal();
 }
 
 void TForm1::N9Click() {

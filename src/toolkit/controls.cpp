@@ -8,6 +8,9 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace toolkit {
@@ -251,8 +254,14 @@ void Button::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-Memo::Memo(Form *owner) : QPlainTextEdit(), Control(this, owner) {
+Memo::Memo(Form *owner) : QTextEdit(), Control(this, owner) {
+    setAcceptRichText(false);
+    // Its lines come only from the program: there is nothing to undo.
+    setUndoRedoEnabled(false);
     setReadOnly(true);
+    // Read like a text: a caret the arrow keys move, so that a screen
+    // reader reads it line by line.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->installEventFilter(this);
@@ -275,25 +284,54 @@ void Memo::clearLines() {
 
 void Memo::render() {
     setPlainText(m_lines.join(QLatin1Char('\n')));
+    if (m_lineHeight <= 0)
+        return;
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(m_lineHeight, QTextBlockFormat::FixedHeight);
+    QTextCursor all(document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(spacing);
+}
+
+void Memo::setLineHeight(int pixels) {
+    m_lineHeight = pixels;
+    render();
 }
 
 void Memo::setVisible(bool visible) {
-    QPlainTextEdit::setVisible(visible);
+    if (visible && m_fontPending) {
+        m_fontPending = false;
+        document()->setDefaultFont(font());
+    }
+    QTextEdit::setVisible(visible);
     visibilityApplied();
 }
 
+void Memo::changeEvent(QEvent *event) {
+    // A font given while the box is hidden reaches its text when the box is
+    // first shown: laying out even the empty text loads the face, which a
+    // window that starts with the box hidden need not pay for at start.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) &&
+        !isVisible()) {
+        m_fontPending = true;
+        QAbstractScrollArea::changeEvent(event);
+        return;
+    }
+    QTextEdit::changeEvent(event);
+}
+
 bool Memo::event(QEvent *event) {
-    return handleToolTip(event) || QPlainTextEdit::event(event);
+    return handleToolTip(event) || QTextEdit::event(event);
 }
 
 bool Memo::eventFilter(QObject *watched, QEvent *event) {
     if (watched == viewport() && handleToolTip(event))
         return true;
-    return QPlainTextEdit::eventFilter(watched, event);
+    return QTextEdit::eventFilter(watched, event);
 }
 
 void Memo::mouseDoubleClickEvent(QMouseEvent *event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    QTextEdit::mouseDoubleClickEvent(event);
     Application::runHandler(onDblClick);
 }
 

@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTextEdit>
 
 #include <functional>
 
@@ -153,7 +153,7 @@ class Button : public QPushButton, public Control {
 };
 
 // A read-only multi-line box whose content is a list of lines.
-class Memo : public QPlainTextEdit, public Control {
+class Memo : public QTextEdit, public Control {
     Q_OBJECT
   public:
     explicit Memo(Form *owner);
@@ -165,6 +165,9 @@ class Memo : public QPlainTextEdit, public Control {
     // a line.
     void appendLines(const QStringList &lines);
     void clearLines();
+    // The distance from one line to the next, in pixels; 0 leaves it to the
+    // face.
+    void setLineHeight(int pixels);
 
     void setVisible(bool visible) override;
 
@@ -172,10 +175,13 @@ class Memo : public QPlainTextEdit, public Control {
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void render();
     QStringList m_lines;
+    bool m_fontPending = false;
+    int m_lineHeight = 0;
 };
 
 // A picture, drawn at the top left corner or stretched to the control; a

@@ -3,6 +3,7 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -46,6 +47,7 @@ int DialogForm::showModal() {
             window->setTransientParent(previous->windowHandle());
     }
     const int result = Application::execModal([this] { return exec(); });
+    forgetFocusWindowLink();
     if (previous && previous->isVisible())
         previous->activateWindow();
     // The control that had the focus has it again, not the menu it was
@@ -53,6 +55,39 @@ int DialogForm::showModal() {
     if (form)
         form->returnFocus(had);
     return result;
+}
+
+void DialogForm::forgetFocusWindowLink() {
+    // Each time a window becomes the focus window, Qt connects its
+    // focusObjectChanged to the application, and disconnects it when another
+    // window takes over. Closing a dialog destroys its platform window, which
+    // hands the focus window on without that disconnection; the dialog's
+    // QWindow outlives it, so every showing of this dialog would add one more
+    // connection to walk on every focus change inside it.
+    QWindow *window = windowHandle();
+    if (window && QGuiApplication::focusWindow() != window)
+        QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject *)), qApp,
+                            SLOT(_q_updateFocusObject(QObject *)));
+}
+
+void DialogForm::done(int result) {
+    setResult(result);
+    // Hiding ends the modal loop; closing would also destroy the platform
+    // window, which Qt makes anew at the next showing, a little more left
+    // behind each time.
+    hide();
+    if (result == Accepted)
+        Q_EMIT accepted();
+    else if (result == Rejected)
+        Q_EMIT rejected();
+    Q_EMIT finished(result);
+}
+
+void DialogForm::closeEvent(QCloseEvent *event) {
+    // The close box closes it with no result, by hiding it as done() does.
+    if (isVisible())
+        reject();
+    event->ignore();
 }
 
 void DialogForm::showEvent(QShowEvent *event) {

@@ -32,11 +32,18 @@ class DialogForm : public QDialog {
     // Form::returnFocus).
     int showModal();
 
+    // Closes the dialog with result by hiding it: its window stays made for
+    // the next showing instead of being destroyed and made anew each time.
+    void done(int result) override;
+
   protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
   private:
+    void forgetFocusWindowLink();
+
     FontSpec m_font;
 };
 

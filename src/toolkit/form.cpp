@@ -87,9 +87,7 @@ void Form::returnFocus(QWidget *had) {
         giveFocus(target);
         return;
     }
-    m_focused = nullptr;
-    if (QWidget *holder = focusWidget(); holder && !canTakeFocus(holder))
-        holder->clearFocus();
+    restFocus();
 }
 
 void Form::handFocusOn(QWidget *gone) {
@@ -98,7 +96,14 @@ void Form::handFocusOn(QWidget *gone) {
     if (QWidget *target = firstField())
         giveFocus(target);
     else
-        gone->clearFocus();
+        restFocus();
+}
+
+void Form::restFocus() {
+    m_focused = nullptr;
+    // The area below the menu takes it: a visible part of the window that
+    // Tab and clicks never give the focus to.
+    m_client->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::switchMenuNavigation() {

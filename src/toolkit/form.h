@@ -47,8 +47,12 @@ class Form : public QMainWindow {
     // leave rule, or to the first field when had can take it no more.
     void returnFocus(QWidget *had);
     // A control that lost the focus by being hidden, where Qt found no other
-    // control to take it: the first field takes it, or no control has it.
+    // control to take it: the first field takes it, or the window rests it.
     void handFocusOn(QWidget *gone);
+    // The focus rests on the window itself, on no control: keys reach the
+    // window, F10 and Alt its menu, and a screen reader hears where it is.
+    // No leave rule runs.
+    void restFocus();
 
     // Starts menu navigation from the keyboard, or ends it, as Alt does:
     // the first menu highlighted, no menu opened, the focused control kept.

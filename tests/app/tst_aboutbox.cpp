@@ -8,7 +8,9 @@
 #include "toolkit/jpegpicture.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 using testsupport::FormFixture;
 using testsupport::takeErrorReports;
@@ -110,6 +112,43 @@ class TestAboutBox : public QObject {
     void cleanup() {
         m_fixture.reset();
         takeErrorReports();
+    }
+
+    // The program makes the box the first time it is chosen, keeps that one
+    // for every later showing, and lets it go with the window.
+    void madeWhenFirstChosenThenKept() {
+        m_fixture.reset();
+        QVERIFY(!about());
+        {
+            app::TForm1 form;
+            form.show();
+            QApplication::setActiveWindow(&form);
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QVERIFY(!about());
+
+            QPointer<app::TAboutBox> first;
+            for (int showing = 0; showing < 2; ++showing) {
+                bool shown = false;
+                QMetaObject::invokeMethod(form.N8, &QAction::trigger, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &form,
+                    [&] {
+                        shown = about() && QApplication::activeModalWidget() == about();
+                        if (about())
+                            about()->done(QDialog::Accepted);
+                    },
+                    Qt::QueuedConnection);
+                QCoreApplication::processEvents();
+                QVERIFY(shown);
+                if (showing == 0)
+                    first = about();
+                QCOMPARE(about(), first.data());
+                QVERIFY(!about()->isVisible());
+            }
+        }
+        QVERIFY(!about());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        m_fixture = std::make_unique<FormFixture>();
     }
 
     void createdHiddenAsAFixedDialog() {
@@ -337,6 +376,39 @@ class TestAboutBox : public QObject {
             QCOMPARE(about()->ProgramIcon->picture().cacheKey(), pictureBefore);
             pressInAbout(Qt::Key_Return);
         }));
+    }
+
+    // Every showing makes the box's window Qt's focus window for a while; once
+    // it is closed, nothing of that may stay connected to it, or a box opened
+    // many times makes each later focus change inside it slower.
+    void closingLeavesNoFocusLinkBehind_data() {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("enter") << "enter";
+        QTest::newRow("close box") << "close box";
+    }
+
+    void closingLeavesNoFocusLinkBehind() {
+        QFETCH(QString, closedBy);
+        WId made = 0;
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(chooseAbout([&] {
+                if (closedBy == QLatin1String("enter"))
+                    pressInAbout(Qt::Key_Return);
+                else
+                    about()->close();
+            }));
+            QWindow *window = about()->windowHandle();
+            QVERIFY(window);
+            // Hidden, not destroyed: the next showing reuses its window.
+            QVERIFY(window->handle());
+            if (round == 0)
+                made = window->winId();
+            QCOMPARE(window->winId(), made);
+            QTRY_COMPARE(QGuiApplication::focusWindow(), form().windowHandle());
+            // disconnect() tells whether a connection was there to undo.
+            QVERIFY(!QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject *)), qApp,
+                                         SLOT(_q_updateFocusObject(QObject *))));
+        }
     }
 
     void pictureHeaderAtCreationPixelsAtFirstPaint() {

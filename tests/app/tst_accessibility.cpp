@@ -184,6 +184,59 @@ class TestAccessibility : public QObject {
         QVERIFY(read.contains(QStringLiteral("    0.1012")));
     }
 
+    // The relative error, shown to the mouse as the box's tooltip, is its
+    // description for the keyboard: heard when the box takes the focus.
+    void resultBoxDescribesTheRelativeError_data() {
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("with a standard") << "0.1010"
+                                         << "结果相对误差千分之：";
+        QTest::newRow("without") << ""
+                                 << "无标准值可以计算相对误差";
+    }
+
+    void resultBoxDescribesTheRelativeError() {
+        QFETCH(QString, standard);
+        QFETCH(QString, description);
+        if (!standard.isEmpty())
+            m_fixture->enterStandards(standard);
+        m_fixture->choose(form().experimentActions[0]);
+        for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
+            m_fixture->type(QString::fromLatin1(reading));
+        m_fixture->click(form().CalcButton);
+        QCOMPARE(descriptionOf(form().ResultBox), form().ErrorText);
+        QVERIFY2(descriptionOf(form().ResultBox).startsWith(description),
+                 qPrintable(descriptionOf(form().ResultBox)));
+        QVERIFY(!form().ErrorText.isEmpty());
+        // The tooltip keeps to the double-click.
+        QVERIFY(!form().ResultBox->showHint());
+    }
+
+    // The report reads like a text: a caret the arrow keys move line by
+    // line, and no key changes it.
+    void resultBoxHasACaret() {
+        m_fixture->choose(form().experimentActions[0]);
+        for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
+            m_fixture->type(QString::fromLatin1(reading));
+        m_fixture->click(form().CalcButton);
+        form().ResultBox->setFocus();
+        QCOMPARE(m_fixture->focused(), form().ResultBox);
+        const QStringList before = form().ResultBox->lines();
+        const QString text = form().ResultBox->toPlainText();
+        QAccessibleTextInterface *face = accessible(form().ResultBox)->textInterface();
+        QVERIFY(face);
+        QCOMPARE(form().ResultBox->textCursor().blockNumber(), 0);
+        m_fixture->pressKey(Qt::Key_Down);
+        m_fixture->pressKey(Qt::Key_Down);
+        QCOMPARE(form().ResultBox->textCursor().blockNumber(), 2);
+        QCOMPARE(face->cursorPosition(), form().ResultBox->textCursor().position());
+        m_fixture->type(QStringLiteral("12"));
+        m_fixture->pressKey(Qt::Key_Backspace);
+        QCOMPARE(form().ResultBox->toPlainText(), text);
+        QCOMPARE(form().ResultBox->lines(), before);
+        QVERIFY(form().ResultBox->textCursor().blockNumber() >= 2);
+    }
+
     void dotSaysWhetherAStandardIsPresent_data() {
         QTest::addColumn<QString>("standard");
         QTest::addColumn<QString>("name");

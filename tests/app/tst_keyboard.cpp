@@ -192,6 +192,84 @@ class TestKeyboard : public QObject {
         QCOMPARE(form().Standard1, 0.1852);
     }
 
+    // Whatever closes, the focus ends on the window itself, never on a
+    // destroyed or hidden control: the next key reaches the window, and F10
+    // or Alt its menu.
+    void focusRestsOnTheWindowAfterClosing_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("panel, click") << "panel" << false;
+        QTest::newRow("panel, Enter") << "panel" << true;
+        QTest::newRow("panel with a report, click") << "report" << false;
+        QTest::newRow("standard values, click") << "standards" << false;
+        QTest::newRow("standard values, Enter") << "standards" << true;
+    }
+
+    void focusRestsOnTheWindowAfterClosing() {
+        QFETCH(QString, what);
+        QFETCH(bool, byKeyboard);
+        if (what == QLatin1String("standards")) {
+            m_fixture->choose(form().N11);
+            m_fixture->type(QStringLiteral("0.1852"));
+        } else {
+            m_fixture->choose(form().experimentActions[0]);
+            if (what == QLatin1String("report")) {
+                for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
+                    m_fixture->type(QString::fromLatin1(reading));
+                m_fixture->click(form().CalcButton);
+            }
+        }
+        QList<QPointer<QWidget>> seen;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this,
+                    [&seen](QWidget *, QWidget *now) { seen.append(now); });
+        if (byKeyboard) {
+            press(Qt::Key_Tab);
+            while (m_fixture->focused() != form().Button3 && seen.size() < 20)
+                press(Qt::Key_Tab);
+            QCOMPARE(focusName(), QStringLiteral("Button3"));
+            seen.clear();
+            press(Qt::Key_Return);
+        } else {
+            m_fixture->click(form().Button3);
+        }
+        disconnect(watch);
+        QVERIFY(form().N1->isEnabled());
+        QCOMPARE(m_fixture->focused(), form().client());
+        QVERIFY(form().client()->isVisible());
+        // On the way it passed through no control that was about to go.
+        for (const QPointer<QWidget> &w : seen)
+            QVERIFY2(!w || w == form().client() || w == form().Button3,
+                     qPrintable(w->objectName()));
+
+        press(Qt::Key_F10);
+        QCOMPARE(form().menuBar()->activeAction(), form().N1);
+        press(Qt::Key_F10);
+        QVERIFY(!form().menuBar()->activeAction());
+    }
+
+    // After the next student the first field has the focus, given once the
+    // fields are empty.
+    void nextStudentFocusesTheFirstFieldLast() {
+        m_fixture->choose(form().experimentActions[0]);
+        for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
+            m_fixture->type(QString::fromLatin1(reading));
+        m_fixture->click(form().CalcButton);
+        QString textsWhenFocused;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
+                if (now == form().EntryEdit1)
+                    for (toolkit::Edit *edit : {form().EntryEdit1.data(), form().EntryEdit2.data(),
+                                                form().EntryEdit3.data(), form().EntryEdit4.data()})
+                        if (edit)
+                            textsWhenFocused += edit->text();
+            });
+        m_fixture->click(form().Button2);
+        disconnect(watch);
+        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(textsWhenFocused, QString());
+    }
+
     // The last reading sends the focus to "计 算" by itself: the button is
     // drawn as focused, as it is after Tab.
     void focusShowsWhereItArrivedByItself() {

@@ -9,7 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 
 using testsupport::FormFixture;
 
@@ -152,7 +152,7 @@ class TestMainWindow : public QObject {
                 shown.append({group->font(), group->title()});
             else if (auto *button = qobject_cast<const QAbstractButton *>(w))
                 shown.append({button->font(), button->text()});
-            else if (auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+            else if (auto *memo = qobject_cast<const QTextEdit *>(w))
                 shown.append(
                     {memo->font(), memo->toPlainText() + memo->property("hint").toString()});
         }
@@ -169,6 +169,19 @@ class TestMainWindow : public QObject {
                          qPrintable(text + QStringLiteral(": U+") + QString::number(c, 16)));
         }
         QVERIFY(!QFontMetrics(form().ResultBox->font()).inFontUcs4(0x10FFFD));
+    }
+
+    // The result box takes its face when it is first shown, not at start:
+    // the report is written in the box's own font all the same.
+    void reportIsWrittenInTheBoxFont() {
+        QVERIFY(!form().ResultBox->isVisible());
+        m_fixture->choose(form().experimentActions[0]);
+        QVERIFY(form().ResultBox->isVisible());
+        QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
+        QCOMPARE(form().ResultBox->font().family(), QStringLiteral("宋体"));
+        m_fixture->click(form().Button3);
+        m_fixture->choose(form().experimentActions[1]);
+        QCOMPARE(form().ResultBox->document()->defaultFont(), form().ResultBox->font());
     }
 
     void exitItemClosesTheWindow() {

@@ -9,8 +9,13 @@
 #include "toolkit/dialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using testsupport::FormFixture;
@@ -136,6 +141,37 @@ class TestProgramIdentity : public QObject {
                 [] { toolkit::showErrorReport(QStringLiteral("Floating point overflow")); });
         const QString difference = differsFromProgramIcon(icon);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // Qt's own texts speak the program's language. A folder without the
+    // translation changes nothing and says nothing; the real one makes them
+    // Chinese for good, so it comes last.
+    void qtTextsWithoutTheirTranslation() {
+        const QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(!app::loadQtTranslation(empty.path()));
+        QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+    }
+
+    void qtTextsAreChinese() {
+        QVERIFY(app::loadQtTranslation());
+        QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+
+        // A reading field's context menu.
+        m_fixture->choose(m_fixture->form().experimentActions[0]);
+        auto *field = qobject_cast<QLineEdit *>(m_fixture->focused());
+        QVERIFY(field);
+        const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
+        }
+        QVERIFY2(texts.contains(QStringLiteral("复制(&C)")), qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.contains(QStringLiteral("全选")), qPrintable(texts.join(u'|')));
     }
 
     void windowsBelongToTheDesktopEntry() {

@@ -3,8 +3,8 @@
 as a screen reader reads it.
 
 Starts Xvfb, the openbox window manager and the program with the
-accessibility bus of the D-Bus session it runs in (run it under
-dbus-run-session). Types experiment 1 and experiment 3 (two samples) with
+accessibility bus of a private D-Bus session, in a runtime folder of its own
+(XDG_RUNTIME_DIR), so that runs at the same time never share a bus socket. Types experiment 1 and experiment 3 (two samples) with
 real X key events through xdotool and reads through AT-SPI the fields'
 names, one refusal message and the reported values.
 
@@ -20,6 +20,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 TOTAL_SECONDS = 150
@@ -198,6 +199,13 @@ class Reader:
                 continue
         return None
 
+    def focused_showing(self):
+        node = self.focused()
+        try:
+            return node if node and node.getState().contains(self.pyatspi.STATE_SHOWING) else None
+        except Exception:
+            return None
+
     @staticmethod
     def text_of(node):
         try:
@@ -286,9 +294,19 @@ def experiment1(session, reader):
                        lambda: (lambda n: n if n and n.name == "计算" else None)(
                            reader.focused()))
 
-    # Tab goes on from 计 算 to 关 闭, first in the window's tab order.
-    session.keys("Tab", "space")
+    # The relative error from the keyboard: Tab goes on from 计 算 to 关 闭,
+    # first in the window's tab order, then 下一学生, then the result box,
+    # which is described by it.
+    session.keys("Tab", "Tab", "Tab")
+    box = wait_for("the focus on the result box",
+                   lambda: (lambda n: n if n and n.name == "计算结果" else None)(
+                       reader.focused()))
+    expect("the result box's description", box.description, "无标准值可以计算相对误差")
+
+    session.keys("shift+Tab", "shift+Tab", "space")
     wait_for("the idle window", lambda: session.find_window("滴衡$"))
+    # The focus rests on the window itself, on something alive and shown.
+    wait_for("the focus on a shown part of the idle window", reader.focused_showing)
 
 
 def experiment3(session, reader):
@@ -326,19 +344,34 @@ EXP3_SECOND = ["硝酸铅的浓度(mol/L)", "0.019997", "EDTA 的浓度(mol/L)",
                "铝的百分含量(%)", "3.64"]
 
 
+def run_private():
+    """Runs this script again inside a D-Bus session of its own, with a
+    runtime folder of its own for the accessibility bus's socket."""
+    runtime = tempfile.mkdtemp(prefix="diheng-session-")
+    os.chmod(runtime, 0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, DIHENG_SESSION_PRIVATE=runtime)
+    try:
+        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)]
+                              + sys.argv[1:], env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
+    if not os.environ.get("DIHENG_SESSION_PRIVATE"):
+        if not shutil.which("dbus-run-session"):
+            print("session test: dbus-run-session is not installed (scripts/lib.sh installs it)")
+            return 1
+        return run_private()
     program = os.path.abspath(sys.argv[1])
     shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
         if not shutil.which(tool):
             print("session test: %s is not installed (scripts/lib.sh installs it)" % tool)
             return 1
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        print("session test: no D-Bus session; run it under dbus-run-session")
-        return 1
 
     def out_of_time(*_):
         raise SessionFailure("the whole session took longer than %ds" % TOTAL_SECONDS)
