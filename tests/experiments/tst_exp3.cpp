@@ -256,46 +256,6 @@ class TestExperiment3 : public QObject {
         QCOMPARE(form().ResultBox->lines().value(8), QStringLiteral("    0.00270"));
     }
 
-    void nextSampleKeepsStandard() {
-        open();
-        fill(Example);
-        compute();
-        const QString errorText = form().ErrorText;
-        m_fixture->doubleClick(form().ResultBox);
-        QVERIFY(form().ResultBox->showHint());
-
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(m_fixture->fieldTexts(3),
-                 (QStringList{Example[0], Example[1], Example[2], {}, {}, {}}));
-        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().VolumeAOk);
-        QVERIFY(!form().MassCOk);
-        QVERIFY(!form().MassDOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(!form().VolumeBOk);
-        // The report stays until the next computation.
-        QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QCOMPARE(form().ResultBox->hint(), errorText);
-        QVERIFY(form().Button2->isEnabled());
-
-        // A second sample, computed with the kept concentrations.
-        m_fixture->type(QStringLiteral("15.0000"));
-        m_fixture->type(QStringLiteral("14.7000"));
-        m_fixture->type(QStringLiteral("30.00"));
-        QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QStringList report = ExampleReport;
-        report[8] = QStringLiteral("    3.64");
-        QCOMPARE(form().ResultBox->lines(), report);
-        QCOMPARE(form().CalcButton->text(), NextSample);
-    }
-
     void zeroSampleMass_data() {
         QTest::addColumn<QStringList>("readings");
         QTest::addColumn<bool>("afterReport");

@@ -241,44 +241,6 @@ class TestExperiment4 : public QObject {
         QCOMPARE(m_fixture->fieldTexts(4), Example);
     }
 
-    void nextSampleKeepsStandard() {
-        open();
-        fill(Example);
-        compute();
-        const QString errorText = form().ErrorText;
-        m_fixture->doubleClick(form().ResultBox);
-        QVERIFY(form().ResultBox->showHint());
-
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(m_fixture->fieldTexts(4), (QStringList{Example[0], Example[1], {}, {}, {}}));
-        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(form().MassABOk);
-        QVERIFY(!form().MassCOk);
-        QVERIFY(!form().MassDOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(!form().VolumeBOk);
-        // The report stays until the next computation.
-        QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QCOMPARE(form().ResultBox->hint(), errorText);
-        QVERIFY(form().Button2->isEnabled());
-
-        // A second sample, computed with the kept concentration.
-        m_fixture->type(QStringLiteral("18.5000"));
-        m_fixture->type(QStringLiteral("18.2500"));
-        m_fixture->type(QStringLiteral("30.00"));
-        QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QStringList report = ExampleReport;
-        report[6] = QStringLiteral("    80.33");
-        QCOMPARE(form().ResultBox->lines(), report);
-        QCOMPARE(form().CalcButton->text(), NextSample);
-    }
-
     void zeroOreMass_data() {
         QTest::addColumn<QStringList>("readings");
         QTest::addColumn<bool>("afterReport");

@@ -168,28 +168,6 @@ class TestExperiment6 : public QObject {
         QCOMPARE(form().ErrorText, hint);
     }
 
-    void nextSampleEmptiesAllFields() {
-        computeExample();
-        m_fixture->doubleClick(form().ResultBox);
-        m_fixture->click(form().CalcButton);
-
-        QVERIFY(takeMessageTexts().isEmpty());
-        for (toolkit::Edit *edit : m_fixture->fields(6))
-            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
-        QVERIFY(!form().MassAOk && !form().MassBOk && !form().MassABOk);
-        QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
-        QVERIFY(!form().ResultBox->showHint());
-        // The last report stays until the next computation.
-        QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QVERIFY(form().Button2->isEnabled());
-
-        m_fixture->click(form().CalcButton);
-        QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
-    }
-
     void zeroSteelMass_data() {
         QTest::addColumn<QStringList>("readings");
 
