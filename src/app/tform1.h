@@ -43,17 +43,19 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     // The relative-error text of the last successful computation.
     QString ErrorText;
 
+  private:
+    // The menu items About, Exit and the standard values; a double click on
+    // the result box.
     void N8Click();
     void N9Click();
     void N11Click();
     void ShowRError();
 
-    // The standard-values screen.
+    // The standard-values screen: its two edits and its close button.
     void Standard1Change();
     void Standard2Change();
     void StandardsCloseClick();
 
-  private:
     void createMenu();
     void createDesignControls();
 

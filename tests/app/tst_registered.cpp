@@ -21,9 +21,6 @@ class TestRegistered : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
 
     static QString editName(int field) { return QStringLiteral("EntryEdit%1").arg(field); }
 
@@ -34,19 +31,19 @@ class TestRegistered : public QObject {
     void typeExample(const experiments::ExperimentDefinition &experiment) {
         const QList<experiments::FieldDefinition> &fields = experiment.fields;
         const int groupFields = experiment.groupFieldCount();
-        QCOMPARE(focusName(), editName(fields.first().number));
+        QCOMPARE(m_fixture->focusName(), editName(fields.first().number));
         for (qsizetype i = 0; i < fields.size(); ++i) {
             m_fixture->type(experiment.exampleReadings.at(i));
             QVERIFY2(takeMessageTexts().isEmpty(), qPrintable(editName(fields.at(i).number)));
             if (i + 1 == groupFields) {
-                QCOMPARE(focusName(), QStringLiteral("NextGroupButton"));
+                QCOMPARE(m_fixture->focusName(), QStringLiteral("NextGroupButton"));
                 m_fixture->click(form().FinishButton);
-                QCOMPARE(focusName(), editName(fields.at(i + 1).number));
+                QCOMPARE(m_fixture->focusName(), editName(fields.at(i + 1).number));
             } else if (i + 1 < fields.size()) {
-                QCOMPARE(focusName(), editName(fields.at(i + 1).number));
+                QCOMPARE(m_fixture->focusName(), editName(fields.at(i + 1).number));
             }
         }
-        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
     }
 
     // The value lines of the result box, without their indent.
@@ -164,7 +161,7 @@ class TestRegistered : public QObject {
             QVERIFY2(edit && edit->text().isEmpty() && edit->isEnabled(),
                      qPrintable(editName(field.number)));
         }
-        QCOMPARE(focusName(), editName(experiment->fields.first().number));
+        QCOMPARE(m_fixture->focusName(), editName(experiment->fields.first().number));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QCOMPARE(form().CalcButton->text(), QStringLiteral("计 算"));
         // And the next student goes through the same road.

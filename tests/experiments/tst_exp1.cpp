@@ -27,12 +27,9 @@ class TestExperiment1 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
     void open() {
         m_fixture->openExperiment(1);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
     void typeReadings(int count) {
         for (int i = 0; i < count; ++i)
@@ -153,7 +150,7 @@ class TestExperiment1 : public QObject {
         const QStringList road = {"EntryEdit2", "EntryEdit3", "EntryEdit4", "CalcButton"};
         for (int i = 0; i < 4; ++i) {
             m_fixture->type(WorkedReadings[i]);
-            QCOMPARE(focusName(), road[i]);
+            QCOMPARE(m_fixture->focusName(), road[i]);
         }
         QVERIFY(takeMessageTexts().isEmpty());
     }
@@ -231,7 +228,7 @@ class TestExperiment1 : public QObject {
         typeReadings(completeFields);
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focusAfter);
+        QCOMPARE(m_fixture->focusName(), focusAfter);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().Button2->isEnabled());
         QVERIFY(form().ErrorText.isEmpty());
@@ -256,10 +253,10 @@ class TestExperiment1 : public QObject {
         m_fixture->click(form().EntryEdit2);
         m_fixture->pressKey(Qt::Key_A, Qt::ControlModifier);
         m_fixture->type(finalMass);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit3"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit3"));
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("碳酸钠称量输入错误！")});
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QCOMPARE(form().ResultBox->lines(), WorkedReport);
         QCOMPARE(form().ErrorText, QStringLiteral("kept"));
         QVERIFY(takeErrorReports().isEmpty());
@@ -274,7 +271,7 @@ class TestExperiment1 : public QObject {
         m_fixture->pressKey(Qt::Key_Delete);
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("碳酸钠称量输入错误！")});
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(form().ResultBox->lines().isEmpty());
     }
 
@@ -290,7 +287,7 @@ class TestExperiment1 : public QObject {
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().ResultBox->hint(), QStringLiteral("无标准值可以计算相对误差"));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
         QCOMPARE(form().MassA, 16.5432);
 

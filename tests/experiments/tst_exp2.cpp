@@ -50,13 +50,10 @@ class TestExperiment2 : public QObject {
             &app::TForm1::EntryEdit4, &app::TForm1::EntryEdit5};
         return form().*edits[field - 1];
     }
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
 
     void openPanel() {
         m_fixture->choose(form().experimentActions[1]);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     // Types each non-empty text into its field, clicking into the field
@@ -82,7 +79,7 @@ class TestExperiment2 : public QObject {
 
     void computeWorkedExample() {
         fill(WorkedReadings);
-        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), WorkedReport);
@@ -234,7 +231,7 @@ class TestExperiment2 : public QObject {
                                   QStringLiteral("CalcButton")};
         for (int i = 0; i < WorkedReadings.size(); ++i) {
             m_fixture->type(WorkedReadings[i]);
-            QCOMPARE(focusName(), next[i]);
+            QCOMPARE(m_fixture->focusName(), next[i]);
         }
         QVERIFY(form().MassABOk);
         QCOMPARE(form().VolumeA, 25.48);
@@ -278,7 +275,7 @@ class TestExperiment2 : public QObject {
         m_fixture->click(form().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focusAfter);
+        QCOMPARE(m_fixture->focusName(), focusAfter);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(form().ErrorText.isEmpty());
         QVERIFY(form().ResultBox->hint().isEmpty());
@@ -330,7 +327,7 @@ class TestExperiment2 : public QObject {
         computeWorkedExample();
 
         replaceText(5, QStringLiteral("24.24"));
-        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QStringList expected = WorkedReport;
@@ -375,7 +372,7 @@ class TestExperiment2 : public QObject {
         m_fixture->click(form().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{MassMessage});
         QVERIFY(takeErrorReports().isEmpty());
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QCOMPARE(form().ResultBox->lines(), linesBefore);
         QCOMPARE(form().ResultBox->hint(), hintBefore);
         QCOMPARE(form().ErrorText, errorBefore);
@@ -397,7 +394,7 @@ class TestExperiment2 : public QObject {
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().ResultBox->hint(), hint);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
         QVERIFY(form().Image1->isVisible());
         QVERIFY(form().Image2->isHidden());

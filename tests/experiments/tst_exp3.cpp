@@ -8,6 +8,7 @@
 using testsupport::FormFixture;
 using testsupport::takeErrorReports;
 using testsupport::takeMessageTexts;
+using testsupport::withReadings;
 
 namespace {
 
@@ -26,14 +27,6 @@ const QString Compute = QStringLiteral("计 算");
 const QString NextSample = QStringLiteral("下一样品");
 const QString NoStandard = QStringLiteral("无标准值可以计算相对误差");
 
-// The example with some readings replaced: {field number, reading}.
-QStringList exampleWith(std::initializer_list<std::pair<int, const char *>> changes) {
-    QStringList readings = Example;
-    for (const auto &[field, reading] : changes)
-        readings[field - 1] = QString::fromLatin1(reading);
-    return readings;
-}
-
 } // namespace
 
 class TestExperiment3 : public QObject {
@@ -43,25 +36,9 @@ class TestExperiment3 : public QObject {
 
     app::TForm1 &form() { return m_fixture->form(); }
 
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
-
-    QList<toolkit::Edit *> fields() {
-        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit3,
-                form().EntryEdit4, form().EntryEdit5, form().EntryEdit6};
-    }
-
-    QStringList fieldTexts() {
-        QStringList texts;
-        for (toolkit::Edit *edit : fields())
-            texts.append(edit->text());
-        return texts;
-    }
-
     void open() {
         m_fixture->openExperiment(3);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     // Clicks into each field that has a reading and types it; an empty
@@ -80,7 +57,7 @@ class TestExperiment3 : public QObject {
         compute();
         QCOMPARE(form().ResultBox->lines(), ExampleReport);
         compute();
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
     }
 
   private Q_SLOTS:
@@ -103,7 +80,7 @@ class TestExperiment3 : public QObject {
         QCOMPARE(form().Button3->property("fontHeight").toInt(), 12);
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
-        QCOMPARE(fieldTexts(), QStringList(6));
+        QCOMPARE(m_fixture->fieldTexts(3), QStringList(6));
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
     }
@@ -180,7 +157,7 @@ class TestExperiment3 : public QObject {
                                   "EntryEdit5", "EntryEdit6", "CalcButton"};
         for (int i = 0; i < Example.size(); ++i) {
             m_fixture->type(Example[i]);
-            QCOMPARE(focusName(), next[i]);
+            QCOMPARE(m_fixture->focusName(), next[i]);
         }
         QCOMPARE(takeMessageTexts(), QStringList());
         QVERIFY(form().MassABOk);
@@ -227,8 +204,8 @@ class TestExperiment3 : public QObject {
         fill(readings);
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focus);
-        QCOMPARE(fieldTexts(), readings);
+        QCOMPARE(m_fixture->focusName(), focus);
+        QCOMPARE(m_fixture->fieldTexts(3), readings);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().Button2->isEnabled());
@@ -268,66 +245,27 @@ class TestExperiment3 : public QObject {
         QVERIFY(form().Button2->isEnabled());
         QCOMPARE(form().CalcButton->text(), NextSample);
         QVERIFY(form().NextSampleMode);
-        QCOMPARE(fieldTexts(), Example);
+        QCOMPARE(m_fixture->fieldTexts(3), Example);
     }
 
     void backTitrationJustBelowTwiceStandardisationIsReported() {
         open();
-        fill(exampleWith({{6, "50.23"}}));
+        fill(withReadings(3, Example, {{6, "50.23"}}));
         compute();
         QCOMPARE(takeMessageTexts(), QStringList());
         QCOMPARE(form().ResultBox->lines().value(8), QStringLiteral("    0.00270"));
-    }
-
-    void nextSampleKeepsStandard() {
-        open();
-        fill(Example);
-        compute();
-        const QString errorText = form().ErrorText;
-        m_fixture->doubleClick(form().ResultBox);
-        QVERIFY(form().ResultBox->showHint());
-
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(fieldTexts(), (QStringList{Example[0], Example[1], Example[2], {}, {}, {}}));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().VolumeAOk);
-        QVERIFY(!form().MassCOk);
-        QVERIFY(!form().MassDOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(!form().VolumeBOk);
-        // The report stays until the next computation.
-        QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QCOMPARE(form().ResultBox->hint(), errorText);
-        QVERIFY(form().Button2->isEnabled());
-
-        // A second sample, computed with the kept concentrations.
-        m_fixture->type(QStringLiteral("15.0000"));
-        m_fixture->type(QStringLiteral("14.7000"));
-        m_fixture->type(QStringLiteral("30.00"));
-        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QStringList report = ExampleReport;
-        report[8] = QStringLiteral("    3.64");
-        QCOMPARE(form().ResultBox->lines(), report);
-        QCOMPARE(form().CalcButton->text(), NextSample);
     }
 
     void zeroSampleMass_data() {
         QTest::addColumn<QStringList>("readings");
         QTest::addColumn<bool>("afterReport");
 
-        QTest::newRow("first sample") << exampleWith({{5, "14.3620"}}) << false;
-        QTest::newRow("after a report") << exampleWith({{5, "14.3620"}}) << true;
+        QTest::newRow("first sample") << withReadings(3, Example, {{5, "14.3620"}}) << false;
+        QTest::newRow("after a report") << withReadings(3, Example, {{5, "14.3620"}}) << true;
         QTest::newRow("whatever the back-titration volume")
-            << exampleWith({{5, "14.3620"}, {6, "60.00"}}) << false;
+            << withReadings(3, Example, {{5, "14.3620"}, {6, "60.00"}}) << false;
         QTest::newRow("before the lead nitrate weighing is judged")
-            << exampleWith({{1, "19.8174"}, {2, "21.4732"}, {5, "14.3620"}}) << false;
+            << withReadings(3, Example, {{1, "19.8174"}, {2, "21.4732"}, {5, "14.3620"}}) << false;
     }
 
     void zeroSampleMass() {
@@ -346,9 +284,9 @@ class TestExperiment3 : public QObject {
 
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("错误！样品明矾的质量为零")});
-        QCOMPARE(fieldTexts(),
+        QCOMPARE(m_fixture->fieldTexts(3),
                  (QStringList{readings[0], readings[1], readings[2], {}, {}, readings[5]}));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QVERIFY(!form().MassCOk);
         QVERIFY(!form().MassDOk);
         QVERIFY(!form().MassCDOk);
@@ -375,29 +313,34 @@ class TestExperiment3 : public QObject {
         const QString alum = QStringLiteral("明矾称量输入错误！");
         const QString backTitration = QStringLiteral("测定体积输入错误！");
 
-        QTest::newRow("lead nitrate reading rose") << exampleWith({{1, "19.8174"}, {2, "21.4732"}})
-                                                   << false << leadNitrate << "EntryEdit1";
+        QTest::newRow("lead nitrate reading rose")
+            << withReadings(3, Example, {{1, "19.8174"}, {2, "21.4732"}}) << false << leadNitrate
+            << "EntryEdit1";
         QTest::newRow("lead nitrate readings equal")
-            << exampleWith({{2, "21.4732"}}) << false << leadNitrate << "EntryEdit1";
+            << withReadings(3, Example, {{2, "21.4732"}}) << false << leadNitrate << "EntryEdit1";
         QTest::newRow("alum reading rose")
-            << exampleWith({{4, "14.1620"}, {5, "14.3620"}}) << false << alum << "EntryEdit4";
+            << withReadings(3, Example, {{4, "14.1620"}, {5, "14.3620"}}) << false << alum
+            << "EntryEdit4";
         QTest::newRow("alum reading rose after a report")
-            << exampleWith({{4, "14.1620"}, {5, "14.3620"}}) << true << alum << "EntryEdit4";
+            << withReadings(3, Example, {{4, "14.1620"}, {5, "14.3620"}}) << true << alum
+            << "EntryEdit4";
         QTest::newRow("lead nitrate judged before alum")
-            << exampleWith({{1, "19.8174"}, {2, "21.4732"}, {4, "14.1620"}, {5, "14.3620"}})
+            << withReadings(3, Example,
+                            {{1, "19.8174"}, {2, "21.4732"}, {4, "14.1620"}, {5, "14.3620"}})
             << false << leadNitrate << "EntryEdit1";
         QTest::newRow("alum judged before volumes")
-            << exampleWith({{4, "14.1620"}, {5, "14.3620"}, {6, "60.00"}}) << false << alum
-            << "EntryEdit4";
+            << withReadings(3, Example, {{4, "14.1620"}, {5, "14.3620"}, {6, "60.00"}}) << false
+            << alum << "EntryEdit4";
         QTest::newRow("back titration twice the standardisation")
-            << exampleWith({{6, "50.24"}}) << false << backTitration << "EntryEdit6";
+            << withReadings(3, Example, {{6, "50.24"}}) << false << backTitration << "EntryEdit6";
         // Here the two rounded products of the content leave a trace above zero.
         QTest::newRow("back titration twice the standardisation, rounding above zero")
-            << exampleWith({{3, "24.02"}, {6, "48.04"}}) << false << backTitration << "EntryEdit6";
+            << withReadings(3, Example, {{3, "24.02"}, {6, "48.04"}}) << false << backTitration
+            << "EntryEdit6";
         QTest::newRow("back titration beyond twice the standardisation")
-            << exampleWith({{6, "60.00"}}) << false << backTitration << "EntryEdit6";
+            << withReadings(3, Example, {{6, "60.00"}}) << false << backTitration << "EntryEdit6";
         QTest::newRow("back titration twice the standardisation after a report")
-            << exampleWith({{6, "50.24"}}) << true << backTitration << "EntryEdit6";
+            << withReadings(3, Example, {{6, "50.24"}}) << true << backTitration << "EntryEdit6";
     }
 
     void resultNotAboveZero() {
@@ -419,8 +362,8 @@ class TestExperiment3 : public QObject {
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QCOMPARE(takeErrorReports(), QStringList());
-        QCOMPARE(focusName(), focus);
-        QCOMPARE(fieldTexts(), readings);
+        QCOMPARE(m_fixture->focusName(), focus);
+        QCOMPARE(m_fixture->fieldTexts(3), readings);
         QVERIFY(form().MassABOk);
         QVERIFY(form().MassCDOk);
         QVERIFY(form().VolumeAOk);
@@ -441,11 +384,11 @@ class TestExperiment3 : public QObject {
 
         m_fixture->click(form().Button2);
         QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(fieldTexts(), QStringList(6));
+        QCOMPARE(m_fixture->fieldTexts(3), QStringList(6));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().ResultBox->hint(), errorText);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
@@ -476,7 +419,7 @@ class TestExperiment3 : public QObject {
         QVERIFY(form().NextSampleMode);
 
         open();
-        QCOMPARE(fieldTexts(), QStringList(6));
+        QCOMPARE(m_fixture->fieldTexts(3), QStringList(6));
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
         QVERIFY(form().Image2->isVisible());

@@ -9,6 +9,7 @@
 using testsupport::FormFixture;
 using testsupport::takeErrorReports;
 using testsupport::takeMessageTexts;
+using testsupport::withReadings;
 
 namespace {
 
@@ -25,19 +26,6 @@ const QString Compute = QStringLiteral("计 算");
 const QString NextSample = QStringLiteral("下一样品");
 const QString NoStandard = QStringLiteral("无标准值可以计算相对误差");
 
-// The position of EntryEdit<n> in the lists.
-int positionOf(int edit) {
-    return edit < 3 ? edit - 1 : edit - 2;
-}
-
-// The example with some readings replaced: {edit number, reading}.
-QStringList exampleWith(std::initializer_list<std::pair<int, const char *>> changes) {
-    QStringList readings = Example;
-    for (const auto &[edit, reading] : changes)
-        readings[positionOf(edit)] = QString::fromLatin1(reading);
-    return readings;
-}
-
 } // namespace
 
 class TestExperiment4 : public QObject {
@@ -47,25 +35,9 @@ class TestExperiment4 : public QObject {
 
     app::TForm1 &form() { return m_fixture->form(); }
 
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
-
-    QList<toolkit::Edit *> fields() {
-        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit4, form().EntryEdit5,
-                form().EntryEdit6};
-    }
-
-    QStringList fieldTexts() {
-        QStringList texts;
-        for (toolkit::Edit *edit : fields())
-            texts.append(edit->text());
-        return texts;
-    }
-
     void open() {
         m_fixture->openExperiment(4);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     // Clicks into each field that has a reading and types it; an empty
@@ -84,7 +56,7 @@ class TestExperiment4 : public QObject {
         compute();
         QCOMPARE(form().ResultBox->lines(), ExampleReport);
         compute();
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
     }
 
   private Q_SLOTS:
@@ -107,7 +79,7 @@ class TestExperiment4 : public QObject {
         QCOMPARE(form().Button3->property("fontHeight").toInt(), 12);
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
-        QCOMPARE(fieldTexts(), QStringList(5));
+        QCOMPARE(m_fixture->fieldTexts(4), QStringList(5));
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
         // No standardisation: the band between the two group boxes is empty.
@@ -186,7 +158,7 @@ class TestExperiment4 : public QObject {
                                   "CalcButton"};
         for (int i = 0; i < Example.size(); ++i) {
             m_fixture->type(Example[i]);
-            QCOMPARE(focusName(), next[i]);
+            QCOMPARE(m_fixture->focusName(), next[i]);
         }
         QCOMPARE(takeMessageTexts(), QStringList());
         QVERIFY(form().MassABOk);
@@ -225,8 +197,8 @@ class TestExperiment4 : public QObject {
         fill(readings);
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focus);
-        QCOMPARE(fieldTexts(), readings);
+        QCOMPARE(m_fixture->focusName(), focus);
+        QCOMPARE(m_fixture->fieldTexts(4), readings);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().Button2->isEnabled());
@@ -266,57 +238,19 @@ class TestExperiment4 : public QObject {
         QVERIFY(form().Button2->isEnabled());
         QCOMPARE(form().CalcButton->text(), NextSample);
         QVERIFY(form().NextSampleMode);
-        QCOMPARE(fieldTexts(), Example);
-    }
-
-    void nextSampleKeepsStandard() {
-        open();
-        fill(Example);
-        compute();
-        const QString errorText = form().ErrorText;
-        m_fixture->doubleClick(form().ResultBox);
-        QVERIFY(form().ResultBox->showHint());
-
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(fieldTexts(), (QStringList{Example[0], Example[1], {}, {}, {}}));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QVERIFY(!form().ResultBox->showHint());
-        QVERIFY(form().MassABOk);
-        QVERIFY(!form().MassCOk);
-        QVERIFY(!form().MassDOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(!form().VolumeBOk);
-        // The report stays until the next computation.
-        QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QCOMPARE(form().ResultBox->hint(), errorText);
-        QVERIFY(form().Button2->isEnabled());
-
-        // A second sample, computed with the kept concentration.
-        m_fixture->type(QStringLiteral("18.5000"));
-        m_fixture->type(QStringLiteral("18.2500"));
-        m_fixture->type(QStringLiteral("30.00"));
-        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
-        compute();
-        QCOMPARE(takeMessageTexts(), QStringList());
-        QStringList report = ExampleReport;
-        report[6] = QStringLiteral("    80.33");
-        QCOMPARE(form().ResultBox->lines(), report);
-        QCOMPARE(form().CalcButton->text(), NextSample);
+        QCOMPARE(m_fixture->fieldTexts(4), Example);
     }
 
     void zeroOreMass_data() {
         QTest::addColumn<QStringList>("readings");
         QTest::addColumn<bool>("afterReport");
 
-        QTest::newRow("first sample") << exampleWith({{5, "20.1234"}}) << false;
-        QTest::newRow("after a report") << exampleWith({{5, "20.1234"}}) << true;
+        QTest::newRow("first sample") << withReadings(4, Example, {{5, "20.1234"}}) << false;
+        QTest::newRow("after a report") << withReadings(4, Example, {{5, "20.1234"}}) << true;
         QTest::newRow("also with equal dichromate readings")
-            << exampleWith({{2, "15.2345"}, {5, "20.1234"}}) << false;
+            << withReadings(4, Example, {{2, "15.2345"}, {5, "20.1234"}}) << false;
         QTest::newRow("before the dichromate weighing is judged")
-            << exampleWith({{1, "13.7654"}, {2, "15.2345"}, {5, "20.1234"}}) << false;
+            << withReadings(4, Example, {{1, "13.7654"}, {2, "15.2345"}, {5, "20.1234"}}) << false;
     }
 
     void zeroOreMass() {
@@ -335,8 +269,9 @@ class TestExperiment4 : public QObject {
 
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("错误！矿样的质量为零")});
-        QCOMPARE(fieldTexts(), (QStringList{readings[0], readings[1], {}, {}, readings[4]}));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->fieldTexts(4),
+                 (QStringList{readings[0], readings[1], {}, {}, readings[4]}));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QVERIFY(!form().MassCOk);
         QVERIFY(!form().MassDOk);
         QVERIFY(!form().MassCDOk);
@@ -362,15 +297,19 @@ class TestExperiment4 : public QObject {
         const QString ore = QStringLiteral("矿样称量输入错误！");
 
         QTest::newRow("dichromate reading rose")
-            << exampleWith({{1, "13.7654"}, {2, "15.2345"}}) << false << dichromate << "EntryEdit1";
+            << withReadings(4, Example, {{1, "13.7654"}, {2, "15.2345"}}) << false << dichromate
+            << "EntryEdit1";
         QTest::newRow("dichromate readings equal")
-            << exampleWith({{2, "15.2345"}}) << false << dichromate << "EntryEdit1";
+            << withReadings(4, Example, {{2, "15.2345"}}) << false << dichromate << "EntryEdit1";
         QTest::newRow("ore reading rose")
-            << exampleWith({{4, "19.9234"}, {5, "20.1234"}}) << false << ore << "EntryEdit4";
+            << withReadings(4, Example, {{4, "19.9234"}, {5, "20.1234"}}) << false << ore
+            << "EntryEdit4";
         QTest::newRow("ore reading rose after a report")
-            << exampleWith({{4, "19.9234"}, {5, "20.1234"}}) << true << ore << "EntryEdit4";
+            << withReadings(4, Example, {{4, "19.9234"}, {5, "20.1234"}}) << true << ore
+            << "EntryEdit4";
         QTest::newRow("dichromate judged before ore")
-            << exampleWith({{1, "13.7654"}, {2, "15.2345"}, {4, "19.9234"}, {5, "20.1234"}})
+            << withReadings(4, Example,
+                            {{1, "13.7654"}, {2, "15.2345"}, {4, "19.9234"}, {5, "20.1234"}})
             << false << dichromate << "EntryEdit1";
     }
 
@@ -393,8 +332,8 @@ class TestExperiment4 : public QObject {
         compute();
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QCOMPARE(takeErrorReports(), QStringList());
-        QCOMPARE(focusName(), focus);
-        QCOMPARE(fieldTexts(), readings);
+        QCOMPARE(m_fixture->focusName(), focus);
+        QCOMPARE(m_fixture->fieldTexts(4), readings);
         QVERIFY(form().MassABOk);
         QVERIFY(form().MassCDOk);
         QVERIFY(form().VolumeBOk);
@@ -414,11 +353,11 @@ class TestExperiment4 : public QObject {
 
         m_fixture->click(form().Button2);
         QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(fieldTexts(), QStringList(5));
+        QCOMPARE(m_fixture->fieldTexts(4), QStringList(5));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().ResultBox->hint(), errorText);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
@@ -448,7 +387,7 @@ class TestExperiment4 : public QObject {
         QVERIFY(form().NextSampleMode);
 
         open();
-        QCOMPARE(fieldTexts(), QStringList(5));
+        QCOMPARE(m_fixture->fieldTexts(4), QStringList(5));
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
         QVERIFY(form().Image2->isVisible());

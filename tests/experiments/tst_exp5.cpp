@@ -61,27 +61,18 @@ class TestExperiment5 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
     QList<QWidget *> standardisationControls() {
         return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit3, form().NextGroupButton,
                 form().FinishButton};
     }
-    QList<toolkit::Edit *> allEdits() {
-        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit3,
-                form().EntryEdit4, form().EntryEdit5, form().EntryEdit6};
-    }
 
-    void typeReadings(const QStringList &readings) {
-        for (const QString &reading : readings)
-            m_fixture->type(reading);
+    void typeGroup(const Group &group) {
+        m_fixture->typeReadings({group.massA, group.massB, group.volume});
     }
-    void typeGroup(const Group &group) { typeReadings({group.massA, group.massB, group.volume}); }
 
     // Types a group into the empty group fields and adds it with the button.
     void addGroup(const Group &group, QWidget *button) {
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         typeGroup(group);
         m_fixture->click(button);
         QVERIFY(takeMessageTexts().isEmpty());
@@ -89,13 +80,13 @@ class TestExperiment5 : public QObject {
 
     void finishWithFirstGroup() {
         addGroup(FirstGroup, form().FinishButton);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
     }
 
     void computeExample() {
         finishWithFirstGroup();
-        typeReadings(Dolomite);
-        QCOMPARE(focusName(), QStringLiteral("CalcButton"));
+        m_fixture->typeReadings(Dolomite);
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
@@ -105,7 +96,7 @@ class TestExperiment5 : public QObject {
     void init() {
         m_fixture = std::make_unique<FormFixture>();
         m_fixture->choose(form().experimentActions[4]);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -126,7 +117,7 @@ class TestExperiment5 : public QObject {
         QCOMPARE(form().CalcButton->parentWidget(), form().EntryGroup3.data());
         for (QWidget *control : standardisationControls())
             QVERIFY(control->isEnabled());
-        for (toolkit::Edit *edit : allEdits())
+        for (toolkit::Edit *edit : m_fixture->fields(5))
             QVERIFY(edit->isVisible());
         QVERIFY(form().ResultBox->isVisible());
         QVERIFY(form().ResultBox->lines().isEmpty());
@@ -141,7 +132,7 @@ class TestExperiment5 : public QObject {
                                       QStringLiteral("CalcButton")};
         for (int i = 0; i < Dolomite.size(); ++i) {
             m_fixture->type(Dolomite[i]);
-            QCOMPARE(focusName(), expected[i]);
+            QCOMPARE(m_fixture->focusName(), expected[i]);
         }
         QVERIFY(form().MassCDOk);
         QVERIFY(form().VolumeBOk);
@@ -167,10 +158,10 @@ class TestExperiment5 : public QObject {
             addGroup(FirstGroup, form().NextGroupButton);
         QCOMPARE(form().GroupCount, groups);
 
-        typeReadings({FirstGroup.massA, FirstGroup.massB});
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit3"));
+        m_fixture->typeReadings({FirstGroup.massA, FirstGroup.massB});
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit3"));
         m_fixture->type(FirstGroup.volume);
-        QCOMPARE(focusName(), focus);
+        QCOMPARE(m_fixture->focusName(), focus);
         QVERIFY(form().VolumeAOk);
         QVERIFY(takeMessageTexts().isEmpty());
     }
@@ -188,23 +179,23 @@ class TestExperiment5 : public QObject {
 
         for (int i = 0; i < groups; ++i)
             addGroup(FirstGroup, form().NextGroupButton);
-        typeReadings({FirstGroup.massA, FirstGroup.massB, QStringLiteral("0.00")});
+        m_fixture->typeReadings({FirstGroup.massA, FirstGroup.massB, QStringLiteral("0.00")});
 
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("滴定体积不能为零！")});
         QVERIFY(form().EntryEdit3->text().isEmpty());
         QVERIFY(!form().VolumeAOk);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit3"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit3"));
 
         // The volume typed again completes as usual.
         m_fixture->type(FirstGroup.volume);
-        QCOMPARE(focusName(),
+        QCOMPARE(m_fixture->focusName(),
                  groups == 2 ? QStringLiteral("FinishButton") : QStringLiteral("NextGroupButton"));
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
     void oneGroupWorkedExample() {
         typeGroup(FirstGroup);
-        QCOMPARE(focusName(), QStringLiteral("NextGroupButton"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("NextGroupButton"));
         m_fixture->click(form().FinishButton);
 
         QVERIFY(takeMessageTexts().isEmpty());
@@ -216,12 +207,12 @@ class TestExperiment5 : public QObject {
         QVERIFY(form().EntryEdit1->text().isEmpty());
         QVERIFY(form().EntryEdit2->text().isEmpty());
         QVERIFY(form().EntryEdit3->text().isEmpty());
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         // A group report is no result.
         QVERIFY(!form().Button2->isEnabled());
         QCOMPARE(form().CalcButton->text(), Compute);
 
-        typeReadings(Dolomite);
+        m_fixture->typeReadings(Dolomite);
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
@@ -235,7 +226,7 @@ class TestExperiment5 : public QObject {
     void threeGroupsWorkedExample() {
         addGroup(FirstGroup, form().NextGroupButton);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(form().EntryEdit1->text().isEmpty());
         QVERIFY(form().EntryEdit3->text().isEmpty());
 
@@ -243,14 +234,14 @@ class TestExperiment5 : public QObject {
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01988"));
 
         typeGroup(ThirdGroup);
-        QCOMPARE(focusName(), QStringLiteral("FinishButton"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("FinishButton"));
         m_fixture->pressKey(Qt::Key_Space);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01995"));
         QCOMPARE(form().GroupCount, 3);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
 
-        typeReadings(Dolomite);
+        m_fixture->typeReadings(Dolomite);
         m_fixture->click(form().CalcButton);
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01991", "69.80"));
     }
@@ -284,16 +275,16 @@ class TestExperiment5 : public QObject {
         QFETCH(QString, focus);
 
         addGroup(FirstGroup, form().NextGroupButton);
-        typeReadings(readings);
+        m_fixture->typeReadings(readings);
         m_fixture->click(finish ? form().FinishButton : form().NextGroupButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focus);
+        QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(form().GroupCount, 1);
         QVERIFY(!form().StandardizationDone);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
         for (int i = 0; i < readings.size(); ++i)
-            QCOMPARE(allEdits()[i]->text(), readings[i]);
+            QCOMPARE(m_fixture->fields(5)[i]->text(), readings[i]);
         for (QWidget *control : standardisationControls())
             QVERIFY(control->isEnabled());
     }
@@ -301,18 +292,18 @@ class TestExperiment5 : public QObject {
     void computeBeforeFinishIsRefused() {
         typeGroup(FirstGroup);
         m_fixture->click(form().EntryEdit4);
-        typeReadings(Dolomite);
+        m_fixture->typeReadings(Dolomite);
         QVERIFY(form().MassCDOk && form().VolumeBOk);
         m_fixture->click(form().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{NoStandardisationMessage});
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QCOMPARE(form().CalcButton->text(), Compute);
 
         // Finishing the very group in the fields lets the sample through.
         m_fixture->click(form().FinishButton);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
@@ -335,10 +326,10 @@ class TestExperiment5 : public QObject {
         QFETCH(QString, focus);
 
         finishWithFirstGroup();
-        typeReadings(readings);
+        m_fixture->typeReadings(readings);
         m_fixture->click(form().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focus);
+        QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
         QCOMPARE(form().CalcButton->text(), Compute);
     }
@@ -346,7 +337,7 @@ class TestExperiment5 : public QObject {
     void zeroDolomiteMass() {
         computeExample();
         m_fixture->click(form().CalcButton);
-        typeReadings({Dolomite[0], Dolomite[0], Dolomite[2]});
+        m_fixture->typeReadings({Dolomite[0], Dolomite[0], Dolomite[2]});
         m_fixture->click(form().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{ZeroDolomiteMessage});
@@ -355,7 +346,7 @@ class TestExperiment5 : public QObject {
         QVERIFY(form().EntryEdit5->text().isEmpty());
         QCOMPARE(form().EntryEdit6->text(), Dolomite[2]);
         QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(form().StandardizationDone);
@@ -380,7 +371,7 @@ class TestExperiment5 : public QObject {
         addGroup(SecondGroup, form().NextGroupButton);
         typeGroup(ThirdGroup);
         m_fixture->click(form().FinishButton);
-        typeReadings(Dolomite);
+        m_fixture->typeReadings(Dolomite);
         m_fixture->click(form().CalcButton);
         m_fixture->doubleClick(form().ResultBox);
         const QStringList report = form().ResultBox->lines();
@@ -393,7 +384,7 @@ class TestExperiment5 : public QObject {
         QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk && !form().VolumeBOk);
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().ResultBox->lines(), report);
         QVERIFY(form().Button2->isEnabled());
@@ -403,7 +394,7 @@ class TestExperiment5 : public QObject {
             QVERIFY(!control->isEnabled());
 
         // Half the volume on half the dolomite: the same mean, the same content.
-        typeReadings(
+        m_fixture->typeReadings(
             {QStringLiteral("20.0234"), QStringLiteral("19.9734"), QStringLiteral("12.50")});
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
@@ -422,7 +413,7 @@ class TestExperiment5 : public QObject {
         // Button2 is on only once a result was computed.
         addGroup(SecondGroup, form().NextGroupButton);
         addGroup(ThirdGroup, form().FinishButton);
-        typeReadings(Dolomite);
+        m_fixture->typeReadings(Dolomite);
         m_fixture->click(form().CalcButton);
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01992", "69.82"));
         m_fixture->doubleClick(form().ResultBox);
@@ -436,11 +427,11 @@ class TestExperiment5 : public QObject {
         QCOMPARE(form().GroupCount, 0);
         QCOMPARE(form().ConcentrationSum, 0.0);
         QVERIFY(!form().StandardizationDone);
-        for (toolkit::Edit *edit : allEdits())
+        for (toolkit::Edit *edit : m_fixture->fields(5))
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         for (QWidget *control : standardisationControls())
             QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QVERIFY(!form().Button2->isEnabled());
@@ -472,12 +463,12 @@ class TestExperiment5 : public QObject {
         QFETCH(QString, massB);
 
         addGroup(FirstGroup, form().NextGroupButton);
-        typeReadings({FirstGroup.massA, massB, FirstGroup.volume});
+        m_fixture->typeReadings({FirstGroup.massA, massB, FirstGroup.volume});
         m_fixture->click(finish ? form().FinishButton : form().NextGroupButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{OxalateMessage});
         QVERIFY(takeErrorReports().isEmpty());
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QCOMPARE(form().GroupCount, 1);
         QVERIFY(!form().StandardizationDone);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
@@ -493,19 +484,19 @@ class TestExperiment5 : public QObject {
         m_fixture->pressKey(Qt::Key_A, Qt::ControlModifier);
         m_fixture->type(FirstGroup.massB);
         m_fixture->click(form().FinishButton);
-        typeReadings(Dolomite);
+        m_fixture->typeReadings(Dolomite);
         m_fixture->click(form().CalcButton);
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
     }
 
     void dolomiteGainingWeightIsRefused() {
         finishWithFirstGroup();
-        typeReadings({Dolomite[1], Dolomite[0], Dolomite[2]});
+        m_fixture->typeReadings({Dolomite[1], Dolomite[0], Dolomite[2]});
         m_fixture->click(form().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{DolomiteMessage});
         QVERIFY(takeErrorReports().isEmpty());
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit4"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QCOMPARE(form().EntryEdit4->text(), Dolomite[1]);
         QCOMPARE(form().EntryEdit5->text(), Dolomite[0]);
         QVERIFY(form().MassCDOk);
@@ -528,10 +519,10 @@ class TestExperiment5 : public QObject {
         QVERIFY(!form().StandardizationDone);
         for (QWidget *control : standardisationControls())
             QVERIFY(control->isEnabled());
-        for (toolkit::Edit *edit : allEdits())
+        for (toolkit::Edit *edit : m_fixture->fields(5))
             QVERIFY(edit->text().isEmpty());
         QCOMPARE(form().CalcButton->text(), Compute);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
 
         computeExample();
     }

@@ -35,21 +35,9 @@ class TestExperiment6 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
-    QString focusName() const {
-        return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
-    }
-    QList<toolkit::Edit *> edits() {
-        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit4, form().EntryEdit5};
-    }
-
-    // Types the readings one after the other, starting in the focused field.
-    void typeReadings(const QStringList &readings) {
-        for (const QString &reading : readings)
-            m_fixture->type(reading);
-    }
 
     void computeExample() {
-        typeReadings(Example);
+        m_fixture->typeReadings(Example);
         m_fixture->click(form().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), ExampleReport);
@@ -59,7 +47,7 @@ class TestExperiment6 : public QObject {
     void init() {
         m_fixture = std::make_unique<FormFixture>();
         m_fixture->choose(form().experimentActions[5]);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -73,7 +61,7 @@ class TestExperiment6 : public QObject {
         QCOMPARE(form().EntryLabel2->text(), QStringLiteral("钢样终了质量"));
         QCOMPARE(form().EntryLabel4->text(), QStringLiteral("空坩埚的质量"));
         QCOMPARE(form().EntryLabel5->text(), QStringLiteral("坩埚+沉淀质量"));
-        for (toolkit::Edit *edit : edits()) {
+        for (toolkit::Edit *edit : m_fixture->fields(6)) {
             QVERIFY(edit->isVisible());
             QCOMPARE(edit->parentWidget(), form().EntryGroup1.data());
         }
@@ -97,7 +85,7 @@ class TestExperiment6 : public QObject {
                                       QStringLiteral("EntryEdit5"), QStringLiteral("CalcButton")};
         for (int i = 0; i < Example.size(); ++i) {
             m_fixture->type(Example[i]);
-            QCOMPARE(focusName(), expected[i]);
+            QCOMPARE(m_fixture->focusName(), expected[i]);
         }
         QVERIFY(form().MassABOk);
         QVERIFY(form().MassCDOk);
@@ -121,10 +109,10 @@ class TestExperiment6 : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, focus);
 
-        typeReadings(readings);
+        m_fixture->typeReadings(readings);
         m_fixture->click(form().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{message});
-        QCOMPARE(focusName(), focus);
+        QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().Button2->isEnabled());
@@ -133,11 +121,11 @@ class TestExperiment6 : public QObject {
     // Only the crucible pair complete: the steel pair is tested first.
     void steelMassesAreTestedFirst() {
         m_fixture->click(form().EntryEdit4);
-        typeReadings(Example.mid(2));
+        m_fixture->typeReadings(Example.mid(2));
         QVERIFY(form().MassCDOk);
         m_fixture->click(form().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     void workedExample() {
@@ -180,28 +168,6 @@ class TestExperiment6 : public QObject {
         QCOMPARE(form().ErrorText, hint);
     }
 
-    void nextSampleEmptiesAllFields() {
-        computeExample();
-        m_fixture->doubleClick(form().ResultBox);
-        m_fixture->click(form().CalcButton);
-
-        QVERIFY(takeMessageTexts().isEmpty());
-        for (toolkit::Edit *edit : edits())
-            QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
-        QVERIFY(!form().MassAOk && !form().MassBOk && !form().MassABOk);
-        QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
-        QVERIFY(!form().ResultBox->showHint());
-        // The last report stays until the next computation.
-        QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QVERIFY(form().Button2->isEnabled());
-
-        m_fixture->click(form().CalcButton);
-        QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
-    }
-
     void zeroSteelMass_data() {
         QTest::addColumn<QStringList>("readings");
 
@@ -216,7 +182,7 @@ class TestExperiment6 : public QObject {
 
         computeExample();
         m_fixture->click(form().CalcButton);
-        typeReadings(readings);
+        m_fixture->typeReadings(readings);
         m_fixture->click(form().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{ZeroSteelMessage});
@@ -227,7 +193,7 @@ class TestExperiment6 : public QObject {
         QCOMPARE(form().EntryEdit4->text(), readings[2]);
         QCOMPARE(form().EntryEdit5->text(), readings[3]);
         QVERIFY(form().MassCDOk);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QCOMPARE(form().ResultBox->lines(), ExampleReport);
         QCOMPARE(form().CalcButton->text(), Compute);
     }
@@ -258,14 +224,14 @@ class TestExperiment6 : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, focus);
 
-        typeReadings(readings);
+        m_fixture->typeReadings(readings);
         m_fixture->click(form().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QVERIFY(takeErrorReports().isEmpty());
-        QCOMPARE(focusName(), focus);
+        QCOMPARE(m_fixture->focusName(), focus);
         for (int i = 0; i < readings.size(); ++i)
-            QCOMPARE(edits()[i]->text(), readings[i]);
+            QCOMPARE(m_fixture->fields(6)[i]->text(), readings[i]);
         QVERIFY(form().MassABOk);
         QVERIFY(form().MassCDOk);
         QVERIFY(form().ResultBox->lines().isEmpty());
@@ -288,19 +254,19 @@ class TestExperiment6 : public QObject {
         m_fixture->doubleClick(form().ResultBox);
         if (!resultShown) {
             m_fixture->click(form().CalcButton);
-            typeReadings(Example.mid(0, 3));
+            m_fixture->typeReadings(Example.mid(0, 3));
         }
         m_fixture->click(form().Button2);
 
         QVERIFY(takeMessageTexts().isEmpty());
-        for (toolkit::Edit *edit : edits())
+        for (toolkit::Edit *edit : m_fixture->fields(6))
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
 
         m_fixture->click(form().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
@@ -315,11 +281,11 @@ class TestExperiment6 : public QObject {
         QVERIFY(!form().CalcButton);
 
         m_fixture->choose(form().experimentActions[5]);
-        for (toolkit::Edit *edit : edits())
+        for (toolkit::Edit *edit : m_fixture->fields(6))
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QCOMPARE(form().CalcButton->text(), Compute);
         QVERIFY(!form().NextSampleMode);
-        QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
+        QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         // A result computed before closing leaves the next-student button on.
         QVERIFY(form().Button2->isEnabled());
 

@@ -85,6 +85,11 @@ void FormFixture::type(const QString &keys) {
     }
 }
 
+void FormFixture::typeReadings(const QStringList &texts) {
+    for (const QString &text : texts)
+        type(text);
+}
+
 void FormFixture::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget *target = QApplication::focusWidget();
     QTest::keyClick(target ? target : m_form.get(), key, modifiers);
@@ -182,6 +187,53 @@ QStringList FormFixture::report() const {
 
 QWidget *FormFixture::focused() const {
     return QApplication::focusWidget();
+}
+
+QString FormFixture::focusName() const {
+    const QWidget *widget = focused();
+    return widget ? widget->objectName() : QString();
+}
+
+QList<toolkit::Edit *> FormFixture::fields(int experiment) const {
+    QList<toolkit::Edit *> edits;
+    const experiments::ExperimentDefinition *definition = experiments::findExperiment(experiment);
+    if (!definition) {
+        QTest::qFail("the experiment is registered", __FILE__, __LINE__);
+        return edits;
+    }
+    for (const experiments::FieldDefinition &field : definition->fields)
+        edits.append(m_form->entryEdit(field.number));
+    return edits;
+}
+
+QStringList FormFixture::fieldTexts(int experiment) const {
+    QStringList texts;
+    const QList<toolkit::Edit *> edits = fields(experiment);
+    for (const toolkit::Edit *edit : edits)
+        texts.append(edit ? edit->text() : QString());
+    return texts;
+}
+
+QStringList withReadings(int experiment, QStringList readings,
+                         std::initializer_list<std::pair<int, const char *>> changes) {
+    const experiments::ExperimentDefinition *definition = experiments::findExperiment(experiment);
+    if (!definition) {
+        QTest::qFail("the experiment is registered", __FILE__, __LINE__);
+        return readings;
+    }
+    for (const auto &[number, reading] : changes) {
+        qsizetype position = 0;
+        while (position < definition->fields.size() &&
+               definition->fields.at(position).number != number)
+            ++position;
+        if (position >= readings.size()) {
+            QTest::qFail("the experiment has a field with this number among the readings", __FILE__,
+                         __LINE__);
+            return readings;
+        }
+        readings[position] = QString::fromLatin1(reading);
+    }
+    return readings;
 }
 
 int runSuite(QObject &suite, int argc, char **argv) {

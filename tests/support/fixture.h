@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -38,6 +40,8 @@ class FormFixture {
     // Types text key by key into whichever control has the focus, as a
     // keyboard would: a focus move in the middle sends the rest elsewhere.
     void type(const QString &keys);
+    // Types each text in turn, starting in the focused control.
+    void typeReadings(const QStringList &texts);
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void click(QWidget *widget);
     void doubleClick(QWidget *widget);
@@ -45,6 +49,13 @@ class FormFixture {
     void choose(QAction *item);
 
     QWidget *focused() const;
+    // The object name of the control with the focus; empty when none has it.
+    QString focusName() const;
+
+    // The edits of the open panel in the order of the experiment's fields,
+    // and their texts in the same order.
+    QList<toolkit::Edit *> fields(int experiment) const;
+    QStringList fieldTexts(int experiment) const;
 
     // The instructor's way to set standard values: the standard-values screen
     // opened from the menu, each non-empty value typed into its edit, the
@@ -72,6 +83,11 @@ class FormFixture {
     std::unique_ptr<app::TForm1> m_form;
     std::unique_ptr<app::TAboutBox> m_aboutBox;
 };
+
+// Readings in the order of the experiment's fields with some replaced:
+// {number of the field's EntryEdit, reading}.
+QStringList withReadings(int experiment, QStringList readings,
+                         std::initializer_list<std::pair<int, const char *>> changes);
 
 // Runs a suite on the offscreen platform with the locale under test and the
 // message capture installed.
