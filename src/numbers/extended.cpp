@@ -100,6 +100,10 @@ std::string withoutSeparators(const char *literal) {
 
 } // namespace
 
+void releaseThreadCaches() {
+    mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+}
+
 #if DIHENG_EMULATED_EXTENDED
 
 static_assert(MPFR_NAN_KIND == 0 && MPFR_INF_KIND == 1 && MPFR_ZERO_KIND == 2 &&

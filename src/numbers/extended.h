@@ -79,6 +79,11 @@ Extended log10x(Extended value);
 // Nearest integer, ties to even.
 std::int64_t roundHalfEven(Extended value);
 
+// Frees what the arithmetic cached for the calling thread (MPFR keeps its
+// constants per thread). A thread that is not the program's main thread
+// calls it when its work is done: a pool thread never frees them itself.
+void releaseThreadCaches();
+
 bool isNaN(Extended value);
 bool isInfinite(Extended value);
 // The sign bit: true for negative values and for -0.

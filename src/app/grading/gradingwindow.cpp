@@ -3,6 +3,7 @@
 #include "app/grading/errorchart.h"
 #include "app/grading/gradingmodel.h"
 #include "app/grading/settingspanel.h"
+#include "numbers/extended.h"
 
 #include <QAction>
 #include <QApplication>
@@ -336,7 +337,11 @@ void GradingWindow::start(std::shared_ptr<Job> job) {
         finish(job, watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([job] { return runJob<Job, Outcome>(*job); }));
+    watcher->setFuture(QtConcurrent::run([job] {
+        Outcome outcome = runJob<Job, Outcome>(*job);
+        numbers::releaseThreadCaches();
+        return outcome;
+    }));
     m_progressTimer->start();
 }
 
