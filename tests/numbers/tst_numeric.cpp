@@ -251,6 +251,11 @@ void TestNumeric::formatsFixedPoint_data() {
         << d(0.5) << 18 << 30 << point << "0.500000000000000000";
     QTest::newRow("eighteen integer digits")
         << 123456789012345678.0_ext << 18 << 0 << point << "123456789012345678";
+    // Doubles with nineteen digits: the eighteenth is rounded half to even.
+    QTest::newRow("double tie at eighteen digits stays even")
+        << d(123456789012.0078125) << 18 << 7 << point << "123456789012.0078120";
+    QTest::newRow("double tie at eighteen digits rounds to even")
+        << d(123456789012.3046875) << 18 << 7 << point << "123456789012.3046880";
     QTest::newRow("scientific without fraction") << d(1e30) << 3 << 0 << point << "1E30";
     QTest::newRow("carry into scientific") << d(99999) << 3 << 0 << point << "1E5";
     QTest::newRow("comma fixed") << d(1.90476) << 3 << 2 << comma << "1,90";
