@@ -195,21 +195,25 @@ QString FloatToStrF(Extended value, int precision, int digits) {
         return result;
     }
 
+    // Written in place, one character at a time: this runs for every result.
+    const qsizetype keptSize = static_cast<qsizetype>(kept.size());
+    const auto keptDigit = [&](qsizetype k) {
+        return QChar(k < keptSize ? kept[static_cast<std::size_t>(k)] : '0');
+    };
+    result.reserve(2 + std::max(firstDigit, 1) + std::max(decimals, 0));
     if (firstDigit <= 0) {
         result += u'0';
     } else {
-        std::string whole = kept.substr(0, static_cast<std::size_t>(firstDigit));
-        whole.resize(static_cast<std::size_t>(firstDigit), '0');
-        result += QString::fromLatin1(whole);
+        for (qsizetype k = 0; k < firstDigit; ++k)
+            result += keptDigit(k);
     }
     if (decimals > 0) {
-        std::string fraction;
-        if (firstDigit < 0)
-            fraction.assign(static_cast<std::size_t>(-firstDigit), '0');
-        if (static_cast<int>(kept.size()) > std::max(firstDigit, 0))
-            fraction += kept.substr(static_cast<std::size_t>(std::max(firstDigit, 0)));
-        fraction.resize(static_cast<std::size_t>(decimals), '0');
-        result += separator + QString::fromLatin1(fraction);
+        result += separator;
+        // Zeros up to the first digit, then the digits after the point.
+        const qsizetype zeros = std::max(-firstDigit, 0);
+        const qsizetype start = std::max(firstDigit, 0);
+        for (qsizetype k = 0; k < decimals; ++k)
+            result += k < zeros ? QChar(u'0') : keptDigit(start + k - zeros);
     }
     return result;
 }
