@@ -127,6 +127,23 @@ Extended StrToFloat(const QString &text) {
     if (magnitude < underflowExponent)
         return zero;
 
+#if !DIHENG_EMULATED_EXTENDED
+    // Up to 19 digits fit the 64-bit significand exactly, and so does 10 to
+    // at most the 27th: one multiplication or division then rounds once,
+    // correctly, to the same value as the full conversion below.
+    if (mantissa.size() <= 19 && scale >= -27 && scale <= 27) {
+        std::uint64_t digits = 0;
+        for (const char c : mantissa)
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        Extended power = 1;
+        for (std::int64_t k = 0; k < (scale < 0 ? -scale : scale); ++k)
+            power *= 10;
+        const Extended exact = static_cast<Extended>(digits);
+        const Extended value = scale < 0 ? exact / power : exact * power;
+        return negative ? -value : value;
+    }
+#endif
+
     // A clean digit string with an exponent that is guaranteed to be small.
     const Extended value = numbers::nearestExtended(mantissa + 'e' + std::to_string(scale));
     if (isInfinite(value))
