@@ -1,6 +1,5 @@
 #include "grading/csv.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace grading {
@@ -153,15 +152,50 @@ std::variant<QList<CsvRecord>, CsvError> readCsv(QByteArrayView data) {
     return records;
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A signed number a spreadsheet reads as a number, not as a formula: an
+// optional sign, digits, a point or comma with digits, an exponent.
+bool isPlainNumber(const QString &cell) {
+    const qsizetype size = cell.size();
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < size && isAsciiDigit(cell.at(i)))
+            ++i;
+        return i - start;
+    };
+    if (i < size && (cell.at(i) == u'+' || cell.at(i) == u'-'))
+        ++i;
+    if (digits() == 0)
+        return false;
+    if (i < size && (cell.at(i) == u'.' || cell.at(i) == u',')) {
+        ++i;
+        digits();
+    }
+    if (i < size && (cell.at(i) == u'e' || cell.at(i) == u'E')) {
+        ++i;
+        if (i < size && (cell.at(i) == u'+' || cell.at(i) == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == size;
+}
+
+} // namespace
+
 QString csvCell(const QString &text) {
-    static const QRegularExpression plainNumber(
-        QStringLiteral("\\A[+-]?[0-9]+([.,][0-9]*)?([eE][+-]?[0-9]+)?\\z"));
     QString cell = text;
     if (!cell.isEmpty()) {
         const QChar first = cell.front();
         const bool formulaStart = first == u'=' || first == u'+' || first == u'-' ||
                                   first == u'@' || first == u'\t' || first == u'\r';
-        if (formulaStart && !plainNumber.match(cell).hasMatch())
+        if (formulaStart && !isPlainNumber(cell))
             cell.prepend(u'\'');
     }
     const bool needsQuotes = cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') ||

@@ -101,7 +101,10 @@ bool DelimitedReader::next(SheetRow &row) {
 bool DelimitedReader::readRecord(SheetRow &row) {
     row.number = m_line;
     QStringList cells;
+    cells.reserve(8);
+    // One buffer for every cell of the row: each cell is copied out trimmed.
     QString cell;
+    cell.reserve(64);
     enum { CellStart, Unquoted, Quoted, AfterQuote } state = CellStart;
     // Where to go on when the cell's quote never closes: after the first
     // line end inside it, with that line's number; and the cell's text up
@@ -120,7 +123,8 @@ bool DelimitedReader::readRecord(SheetRow &row) {
     };
     const auto endCell = [&] {
         cells.append(trimmedCell(cell));
-        cell.clear();
+        // Keeps the buffer's room, unlike clear().
+        cell.resize(0);
         state = CellStart;
     };
     const auto unterminated = [&](qsizetype end) {

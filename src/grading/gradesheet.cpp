@@ -6,7 +6,6 @@
 #include "grading/sheet.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 namespace grading {
 
@@ -47,9 +46,28 @@ QString expectedText(const GradeLayout &layout, int idColumns) {
         .arg(positionText(layout, idColumns));
 }
 
-const QRegularExpression &plainDecimal() {
-    static const QRegularExpression pattern(QStringLiteral("\\A[+-]?[0-9]+(\\.[0-9]*)?\\z"));
-    return pattern;
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// An optional sign, ASCII digits and at most one point followed by digits
+// only: 15, -15.3, 15. (Checked by hand: it runs on every reading.)
+bool isPlainDecimal(const QString &text) {
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    if (i < size && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    const qsizetype digits = i;
+    while (i < size && isAsciiDigit(text.at(i)))
+        ++i;
+    if (i == digits)
+        return false;
+    if (i < size && text.at(i) == u'.') {
+        ++i;
+        while (i < size && isAsciiDigit(text.at(i)))
+            ++i;
+    }
+    return i == size;
 }
 
 qsizetype decimalsOf(const QString &text) {
@@ -240,7 +258,7 @@ QString readingText(const QString &cell) {
 }
 
 bool lacksDecimals(const QString &text, entry::ReadingKind kind) {
-    return plainDecimal().match(text).hasMatch() && decimalsOf(text) < entry::decimalsOf(kind);
+    return isPlainDecimal(text) && decimalsOf(text) < entry::decimalsOf(kind);
 }
 
 QString padDecimals(const QString &text, entry::ReadingKind kind) {

@@ -409,8 +409,14 @@ DecimalDigits decimalDigits(Extended value, int count) {
     // Only the digits and the exponent are read back, so whatever decimal
     // point the conversion writes does not matter.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                       std::chars_format::scientific, count - 1);
+    // Both conversions are exact and round ties to even; the one of a
+    // double is many times faster, and most values here are doubles.
+    const double narrow = static_cast<double>(value);
+    const auto written = std::isfinite(value) && static_cast<Extended>(narrow) == value
+                             ? std::to_chars(buffer, buffer + sizeof buffer, std::fabs(narrow),
+                                             std::chars_format::scientific, count - 1)
+                             : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                             std::chars_format::scientific, count - 1);
     DecimalDigits result;
     const char *p = buffer;
     for (; p != written.ptr && *p != 'e'; ++p) {

@@ -127,6 +127,23 @@ Extended StrToFloat(const QString &text) {
     if (magnitude < underflowExponent)
         return zero;
 
+#if !DIHENG_EMULATED_EXTENDED
+    // Up to 19 digits fit the 64-bit significand exactly, and so does 10 to
+    // at most the 27th: one multiplication or division then rounds once,
+    // correctly, to the same value as the full conversion below.
+    if (mantissa.size() <= 19 && scale >= -27 && scale <= 27) {
+        std::uint64_t digits = 0;
+        for (const char c : mantissa)
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        Extended power = 1;
+        for (std::int64_t k = 0; k < (scale < 0 ? -scale : scale); ++k)
+            power *= 10;
+        const Extended exact = static_cast<Extended>(digits);
+        const Extended value = scale < 0 ? exact / power : exact * power;
+        return negative ? -value : value;
+    }
+#endif
+
     // A clean digit string with an exponent that is guaranteed to be small.
     const Extended value = numbers::nearestExtended(mantissa + 'e' + std::to_string(scale));
     if (isInfinite(value))
@@ -195,21 +212,25 @@ QString FloatToStrF(Extended value, int precision, int digits) {
         return result;
     }
 
+    // Written in place, one character at a time: this runs for every result.
+    const qsizetype keptSize = static_cast<qsizetype>(kept.size());
+    const auto keptDigit = [&](qsizetype k) {
+        return QChar(k < keptSize ? kept[static_cast<std::size_t>(k)] : '0');
+    };
+    result.reserve(2 + std::max(firstDigit, 1) + std::max(decimals, 0));
     if (firstDigit <= 0) {
         result += u'0';
     } else {
-        std::string whole = kept.substr(0, static_cast<std::size_t>(firstDigit));
-        whole.resize(static_cast<std::size_t>(firstDigit), '0');
-        result += QString::fromLatin1(whole);
+        for (qsizetype k = 0; k < firstDigit; ++k)
+            result += keptDigit(k);
     }
     if (decimals > 0) {
-        std::string fraction;
-        if (firstDigit < 0)
-            fraction.assign(static_cast<std::size_t>(-firstDigit), '0');
-        if (static_cast<int>(kept.size()) > std::max(firstDigit, 0))
-            fraction += kept.substr(static_cast<std::size_t>(std::max(firstDigit, 0)));
-        fraction.resize(static_cast<std::size_t>(decimals), '0');
-        result += separator + QString::fromLatin1(fraction);
+        result += separator;
+        // Zeros up to the first digit, then the digits after the point.
+        const qsizetype zeros = std::max(-firstDigit, 0);
+        const qsizetype start = std::max(firstDigit, 0);
+        for (qsizetype k = 0; k < decimals; ++k)
+            result += k < zeros ? QChar(u'0') : keptDigit(start + k - zeros);
     }
     return result;
 }

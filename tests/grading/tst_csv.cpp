@@ -145,6 +145,23 @@ class TestCsv : public QObject {
                                             << "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"";
         QTest::newRow("equals inside") << "a=b"
                                        << "a=b";
+        // Where a signed number ends and a formula begins.
+        QTest::newRow("sign alone") << "-"
+                                    << "'-";
+        QTest::newRow("point without digits before") << "-.5"
+                                                     << "'-.5";
+        QTest::newRow("point without digits after") << "-1."
+                                                    << "-1.";
+        QTest::newRow("exponent without digits") << "-1e"
+                                                 << "'-1e";
+        QTest::newRow("exponent with sign only") << "-1E+"
+                                                 << "'-1E+";
+        QTest::newRow("upper-case exponent") << "-1E+05"
+                                             << "-1E+05";
+        QTest::newRow("two points") << "-1.2.3"
+                                    << "'-1.2.3";
+        QTest::newRow("full-width digit") << "-１"
+                                          << "'-１";
     }
     void writesCells() {
         QFETCH(QString, text);

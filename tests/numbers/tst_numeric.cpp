@@ -251,6 +251,11 @@ void TestNumeric::formatsFixedPoint_data() {
         << d(0.5) << 18 << 30 << point << "0.500000000000000000";
     QTest::newRow("eighteen integer digits")
         << 123456789012345678.0_ext << 18 << 0 << point << "123456789012345678";
+    // Doubles with nineteen digits: the eighteenth is rounded half to even.
+    QTest::newRow("double tie at eighteen digits stays even")
+        << d(123456789012.0078125) << 18 << 7 << point << "123456789012.0078120";
+    QTest::newRow("double tie at eighteen digits rounds to even")
+        << d(123456789012.3046875) << 18 << 7 << point << "123456789012.3046880";
     QTest::newRow("scientific without fraction") << d(1e30) << 3 << 0 << point << "1E30";
     QTest::newRow("carry into scientific") << d(99999) << 3 << 0 << point << "1E5";
     QTest::newRow("comma fixed") << d(1.90476) << 3 << 2 << comma << "1,90";
@@ -321,6 +326,23 @@ void TestNumeric::formatsSignificantDigits_data() {
     QTest::newRow("experiment 0.1012290") << 0.1012290 << 4 << point << "0.1012";
     QTest::newRow("three digits") << 2.71828 << 3 << point << "2.72";
     QTest::newRow("comma separator") << 0.5 << 4 << QChar(u',') << "0,5000";
+    // Beside a power of ten the stored logarithm is the integer itself.
+    QTest::newRow("just below 100") << std::nextafter(100.0, 0.0) << 4 << point << "100.00";
+    QTest::newRow("just above 100") << std::nextafter(100.0, HUGE_VAL) << 4 << point << "100.00";
+    QTest::newRow("99.9") << 99.9 << 4 << point << "99.90";
+    QTest::newRow("100.1") << 100.1 << 4 << point << "100.1";
+    QTest::newRow("just below 0.1") << std::nextafter(0.1, 0.0) << 4 << point << "0.10000";
+    // Its logarithm, stored, is already above -1.
+    QTest::newRow("just above 0.1") << std::nextafter(0.1, 1.0) << 4 << point << "0.1000";
+    QTest::newRow("0.0999") << 0.0999 << 4 << point << "0.09990";
+    QTest::newRow("0.1001") << 0.1001 << 4 << point << "0.1001";
+    QTest::newRow("1e-12") << 1e-12 << 4 << point << "0.000000000001000";
+    QTest::newRow("just below 1e-12")
+        << std::nextafter(1e-12, 0.0) << 4 << point << "0.000000000001000";
+    QTest::newRow("just above 1e-12")
+        << std::nextafter(1e-12, 1.0) << 4 << point << "0.000000000001000";
+    QTest::newRow("just below 1") << std::nextafter(1.0, 0.0) << 4 << point << "1.0000";
+    QTest::newRow("just above 1") << std::nextafter(1.0, 2.0) << 4 << point << "1.000";
 }
 
 void TestNumeric::formatsSignificantDigits() {
