@@ -2,6 +2,7 @@
 #include "numbers/significant.h"
 
 #include "app/readingrules.h"
+#include "toolkit/announcer.h"
 #include "toolkit/dialogs.h"
 
 namespace app {
@@ -13,15 +14,20 @@ const QString ValueIndent = QStringLiteral("    ");
 } // namespace
 
 void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
-    QStringList lines;
+    QStringList lines, spoken;
     for (const experiments::ReportEntry &entry : entries) {
         for (int i = 0; i < entry.emptyLines; ++i)
             lines.append(QString());
         lines.append(entry.caption);
-        lines.append(ValueIndent + numbers::FormatSignificant(entry.value, entry.digits));
+        const QString value = numbers::FormatSignificant(entry.value, entry.digits);
+        lines.append(ValueIndent + value);
+        spoken.append(entry.caption + QLatin1Char(' ') + value);
     }
     ResultBox->clearLines();
     ResultBox->appendLines(lines);
+    // The focus stays on the button that computed: a screen reader hears the
+    // report without the student going to the box.
+    toolkit::announce(this, spoken.join(QLatin1Char('\n')));
 }
 
 void TForm1::finishReport(const QString &errorText) {

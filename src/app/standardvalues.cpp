@@ -5,6 +5,7 @@
 #include "app/tform1.h"
 #include "entry/standardcheck.h"
 
+#include "toolkit/announcer.h"
 #include "toolkit/dialogs.h"
 
 namespace app {
@@ -62,6 +63,19 @@ bool refuseTooSmall(toolkit::Edit *edit, double value, bool &set) {
     return true;
 }
 
+// Heard when the screen closes: the values in force, which its edits no
+// longer show (those of an earlier visit count too).
+QString standardsInForce(bool firstSet, double first, bool secondSet, double second) {
+    QStringList held;
+    if (firstSet)
+        held.append(QStringLiteral("第一个标准值 ") + QString::number(first, 'g', 15));
+    if (secondSet)
+        held.append(QStringLiteral("第二个标准值 ") + QString::number(second, 'g', 15));
+    if (held.isEmpty())
+        return QStringLiteral("未输入标准值");
+    return QStringLiteral("已输入标准值：") + held.join(QStringLiteral("，"));
+}
+
 } // namespace
 
 void TForm1::N11Click() {
@@ -83,6 +97,8 @@ void TForm1::N11Click() {
     EntryEdit1 = first;
     first->setObjectName(slotName(first));
     first->setAccessibleName(QStringLiteral("第一个标准值（实验二为总量标准值）"));
+    first->setAccessibleDescription(QStringLiteral("单位：与所比较的结果相同，实验一为 mol/L，"
+                                                   "实验二为 mmol/25.00mL，实验三至实验六为 %"));
     first->setParentControl(this);
     first->setBounds(200, 200, 60, 25);
     first->onChange = [this] { Standard1Change(); };
@@ -91,6 +107,7 @@ void TForm1::N11Click() {
     EntryEdit2 = second;
     second->setObjectName(slotName(second));
     second->setAccessibleName(QStringLiteral("第二个标准值（实验二为钙量标准值）"));
+    second->setAccessibleDescription(QStringLiteral("单位：mg/mL，只用于实验二的钙含量"));
     second->setParentControl(this);
     second->setBounds(300, 200, 60, 25);
     second->onChange = [this] { Standard2Change(); };
@@ -127,6 +144,7 @@ void TForm1::StandardsCloseClick() {
     Button3->setCaption(QStringLiteral("关 闭"));
     Button3->hide();
     N1->setEnabled(true);
+    toolkit::announce(this, standardsInForce(Standard1Set, Standard1, Standard2Set, Standard2));
 }
 
 } // namespace app

@@ -269,6 +269,12 @@ class TestAccessibility : public QObject {
         m_fixture->choose(form().N11);
         QCOMPARE(nameOf(form().EntryEdit1), QStringLiteral("第一个标准值（实验二为总量标准值）"));
         QCOMPARE(nameOf(form().EntryEdit2), QStringLiteral("第二个标准值（实验二为钙量标准值）"));
+        // Each says the unit its value is given in.
+        QCOMPARE(descriptionOf(form().EntryEdit1),
+                 QStringLiteral("单位：与所比较的结果相同，实验一为 mol/L，"
+                                "实验二为 mmol/25.00mL，实验三至实验六为 %"));
+        QCOMPARE(descriptionOf(form().EntryEdit2),
+                 QStringLiteral("单位：mg/mL，只用于实验二的钙含量"));
         const QString instruction = nameOf(form().EntryLabel1);
         QVERIFY(instruction.startsWith(QStringLiteral("在下面的编辑框中输入标准值")));
     }

@@ -4,9 +4,14 @@ as a screen reader reads it.
 
 Starts Xvfb, the openbox window manager and the program with the
 accessibility bus of a private D-Bus session, in a runtime folder of its own
-(XDG_RUNTIME_DIR), so that runs at the same time never share a bus socket. Types experiment 1 and experiment 3 (two samples) with
-real X key events through xdotool and reads through AT-SPI the fields'
-names, one refusal message and the reported values.
+(XDG_RUNTIME_DIR), so that runs at the same time never share a bus socket.
+Types every experiment (experiment 5 through its groups) with real X key
+events through xdotool and reads through AT-SPI what a screen reader reads:
+the fields' names, a refusal message, each report announced (a notification
+that shows, as Orca speaks it) while the focus stays on the compute button,
+the report in the result box, the relative error as the box's description,
+reached with Tab, and where the focus is after 下一学生, 关 闭 and the
+standard-values screen, whose stored values are announced too.
 
 Every wait is bounded; a failure names what was missing and exits non-zero.
 Usage: session_test.py PROGRAM [SCREENSHOT_DIR]
@@ -23,7 +28,7 @@ import sys
 import tempfile
 import time
 
-TOTAL_SECONDS = 150
+TOTAL_SECONDS = 400
 STEP_SECONDS = 20
 
 
@@ -96,7 +101,8 @@ class Session:
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
         self.start(["openbox", "--sm-disable"])
-        wait_for("the window manager",
+        # Slow to start on a busy machine.
+        wait_for("the window manager", seconds=3 * STEP_SECONDS, probe=
                  lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
                      ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                      capture_output=True, text=True, timeout=5).stdout)
@@ -154,9 +160,33 @@ class Reader:
 
     def __init__(self, name):
         import pyatspi
+        from gi.repository import GLib
         self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
         self.name = name
         self.app = wait_for("the program on the accessibility bus", self.find_app)
+        # What the program announced: the name of each notification of its
+        # that showed, as a screen reader speaks it, in order.
+        self.announced = []
+        pyatspi.Registry.registerEventListener(self.on_showing, "object:state-changed:showing")
+
+    def on_showing(self, event):
+        try:
+            if (event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION
+                    and event.host_application.name == self.name):
+                self.announced.append(event.source.name)
+        except Exception:
+            pass
+
+    def pump(self):
+        """Delivers the events the bus has for us."""
+        while self.context.pending():
+            self.context.iteration(False)
+
+    def announcement(self, since):
+        """The first announcement after the first `since` ones, if any."""
+        self.pump()
+        return self.announced[since] if len(self.announced) > since else None
 
     def find_app(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -255,16 +285,138 @@ def field_names(reader):
     return reader.names(reader.pyatspi.ROLE_TEXT)
 
 
-def experiment1(session, reader):
-    # The menu from the keyboard: F10, down into 实 验, the first item.
-    session.keys("F10", "Down", "Return")
-    wait_for("the experiment 1 panel",
-             lambda: session.find_window("滴衡 - 中和法测定氢氧化钠浓度"))
-    names = wait_for("the reading fields of experiment 1",
-                     lambda: [n for n in field_names(reader) if n.startswith("碳酸钠的称量")])
-    expect("names of the carbonate fields", names, EXP1_MASS_NAMES)
+def focused_name(reader):
+    node = reader.focused_showing()
+    return node.name if node else None
 
+
+def wait_focus_on(what, reader, *names):
+    """Waits until the focus is on a shown control of one of these names."""
+    return wait_for("the focus on %s" % what,
+                    lambda: (lambda n: n if n and n.name in names else None)(
+                        reader.focused_showing()))
+
+
+def move_focus(session, reader, key, wanted, steps=8):
+    """Presses key until the focus is on the control named wanted; each press
+    waits for the focus to leave the control it was on."""
+    for _ in range(steps):
+        now = focused_name(reader)
+        if now == wanted:
+            return
+        session.keys(key)
+        wait_for("the focus to leave %r after %s" % (now, key),
+                 lambda: focused_name(reader) not in (None, now))
+    if focused_name(reader) != wanted:
+        fail("%s never reached %r (the focus is on %r)" % (key, wanted, focused_name(reader)))
+
+
+def choose(session, item):
+    """The menu from the keyboard: F10 highlights 实 验, Down opens it on its
+    first item and goes on down."""
+    session.keys("F10", *(["Down"] * item), "Return")
+
+
+def report_entries(report):
+    """The report's entries as they are announced: caption and value."""
+    lines = [line.strip() for line in (report or "").splitlines() if line.strip()]
+    return [lines[i] + " " + lines[i + 1] for i in range(0, len(lines) - 1, 2)]
+
+
+def enter_standard(session, reader, value, heard):
+    """The standard-values screen from the keyboard: the value stored, the
+    values in force announced, the focus on the shown window."""
+    choose(session, STANDARDS_ITEM)
+    field = wait_focus_on("the first standard value", reader, STANDARD1_NAME)
+    if "单位" not in field.description:
+        fail("the first standard value says no unit: %r" % field.description)
+    session.type(value)
+    move_focus(session, reader, "Tab", "确定")
+    since = len(reader.announced)
+    session.keys("space")
+    expect("what is heard as the standard values are stored",
+           wait_for("the stored standard values announced",
+                    lambda: reader.announcement(since)), heard)
+    wait_for("the standard-values screen to close",
+             lambda: STANDARD1_NAME not in field_names(reader))
+    wait_for("the focus on a shown part of the window after the standard values",
+             reader.focused_showing)
+
+
+def compute_step(session, reader, what, readings, button, focus_after):
+    """Types the readings up to the button, presses it, and checks that the
+    report is announced, says what the box shows, and that the focus is
+    where the program puts it (on the button that computed: no move)."""
+    for reading in readings:
+        session.type(reading)
+    wait_focus_on("%s before %s" % (button, what), reader, button)
+    since = len(reader.announced)
+    session.keys("Return")
+    spoken = wait_for("the report of %s announced" % what, lambda: reader.announcement(since))
+    report = wait_for("the report of %s" % what,
+                      lambda: (lambda r: r if r and report_entries(r) == spoken.splitlines()
+                               else None)(reader.report()), seconds=5)
+    if not spoken.strip():
+        fail("%s: an empty announcement" % what)
+    wait_focus_on("%s after %s" % (" or ".join(focus_after), what), reader, *focus_after)
+    return report
+
+
+def compute_panel(session, reader, spec, what):
+    """Every step of the panel up to its report; the last report's lines."""
+    report = None
+    for readings, button, focus_after in spec["steps"]:
+        report = compute_step(session, reader, what, readings, button, focus_after)
+    return report
+
+
+def run_experiment(session, reader, spec, after_report=None):
+    number = spec["number"]
+    choose(session, number)
+    wait_for("the experiment %d panel" % number,
+             lambda: session.find_window("滴衡 - " + spec["title"]))
+    wait_focus_on("the first field of experiment %d" % number, reader, spec["first"])
+    if "on_open" in spec:
+        spec["on_open"](session, reader)
+
+    what = "experiment %d" % number
+    report = compute_panel(session, reader, spec, what)
+    entries = report_entries(report)
+    expect("%s: the report's captions" % what, [e.rsplit(" ", 1)[0] for e in entries],
+           spec["captions"])
+    expect_lines(what, report, spec.get("values", []))
+    if after_report:
+        after_report(session, reader)
+
+    # The relative error from the keyboard: the result box, reached with Tab,
+    # is described by it.
+    move_focus(session, reader, "Tab", "计算结果")
+    box = reader.focused_showing()
+    if not box.description.startswith(spec["error"]):
+        fail("%s: the result box's description %r is not the relative error %r"
+             % (what, box.description, spec["error"]))
+
+    # 下一学生: the fields emptied, the focus on the first one, shown.
+    move_focus(session, reader, "shift+Tab", "下一学生")
+    session.keys("space")
+    wait_focus_on("the first field after 下一学生 in %s" % what, reader, spec["first"])
+    wait_for("the report emptied by 下一学生", lambda: not reader.report())
+
+    # The next student's report is heard as well, though it is the same.
+    compute_panel(session, reader, spec, what + ", next student")
+
+    # 关 闭: the window idle, the focus on a shown part of it.
+    move_focus(session, reader, "Tab", "关闭")
+    session.keys("space")
+    wait_for("the idle window after %s" % what, lambda: session.find_window("滴衡$"))
+    wait_for("the focus on a shown part of the idle window after %s" % what,
+             reader.focused_showing)
+
+
+def refuse_zero_mass(session, reader):
     # A zero mass is refused at its fourth decimal with a message box.
+    names = [n for n in field_names(reader) if n.startswith("碳酸钠的称量")]
+    expect("names of the carbonate fields", names, EXP1_MASS_NAMES)
     session.type("0.0000")
     role, texts = wait_for("the refusal message", reader.alert_text)
     if "质量不能为零！" not in texts:
@@ -274,74 +426,96 @@ def experiment1(session, reader):
     session.screenshot("message")
     session.keys("Return")
     wait_for("the message box to close", lambda: not reader.alert_text())
+    wait_focus_on("the refused field", reader, EXP1_MASS_NAMES[0])
 
-    for reading in ("16.5432", "15.2154", "24.85", "25.10"):
-        session.type(reading)
-    session.keys("Return")
-    report = wait_for("the report of experiment 1", reader.report)
-    expect_lines("experiment 1", report,
-                 ["碳酸钠的浓度(mol/L)", "0.050110", "盐酸的浓度(mol/L)", "0.1008",
-                  "氢氧化钠的浓度(mol/L)", "0.1012"])
+
+def about_box(session, reader):
     session.screenshot("screenshot")
-
     # 关 于 from the keyboard; closed with Enter, it gives the focus back.
     session.keys("F10", "Right", "Return")
     wait_for("the About box", lambda: session.find_window("关于"))
     session.screenshot("about")
     session.keys("Return")
     wait_for("the About box to close", lambda: not session.find_window("关于"))
-    wait_for("the focus back on the compute button",
-                       lambda: (lambda n: n if n and n.name == "计算" else None)(
-                           reader.focused()))
-
-    # The relative error from the keyboard: Tab goes on from 计 算 to 关 闭,
-    # first in the window's tab order, then 下一学生, then the result box,
-    # which is described by it.
-    session.keys("Tab", "Tab", "Tab")
-    box = wait_for("the focus on the result box",
-                   lambda: (lambda n: n if n and n.name == "计算结果" else None)(
-                       reader.focused()))
-    expect("the result box's description", box.description, "无标准值可以计算相对误差")
-
-    session.keys("shift+Tab", "shift+Tab", "space")
-    wait_for("the idle window", lambda: session.find_window("滴衡$"))
-    # The focus rests on the window itself, on something alive and shown.
-    wait_for("the focus on a shown part of the idle window", reader.focused_showing)
+    wait_focus_on("the compute button after the About box", reader, "计算")
 
 
-def experiment3(session, reader):
-    session.keys("F10", "Down", "Down", "Down", "Return")
-    wait_for("the experiment 3 panel",
-             lambda: session.find_window("滴衡 - 返滴定法测定明矾中的铝"))
-    names = wait_for("the reading fields of experiment 3",
-                     lambda: [n for n in field_names(reader) if n.startswith("明矾")])
-    expect("names of the alum fields", names, EXP3_SAMPLE_NAMES)
-
-    for reading in ("21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90"):
-        session.type(reading)
-    session.keys("Return")
-    report = wait_for("the report of experiment 3", reader.report)
-    expect_lines("experiment 3, first sample", report, EXP3_FIRST)
-
+def next_sample(session, reader):
     # 下一样品 empties the sample; the second one is computed with the
     # lead nitrate and EDTA concentrations kept.
     session.keys("Return")
-    for reading in ("15.0000", "14.7000", "30.00"):
-        session.type(reading)
-    session.keys("Return")
-    report = wait_for("the report of the second sample",
-                      lambda: (lambda r: r if r and EXP3_SECOND[-1] in r else None)(
-                          reader.report()))
+    names = wait_for("the sample fields of experiment 3",
+                     lambda: [n for n in field_names(reader) if n.startswith("明矾")])
+    expect("names of the alum fields", names, EXP3_SAMPLE_NAMES)
+    wait_focus_on("the first sample field", reader, EXP3_SAMPLE_NAMES[0])
+    report = compute_step(session, reader, "the second sample of experiment 3",
+                          ["15.0000", "14.7000", "30.00"], "计算", ["下一样品"])
     expect_lines("experiment 3, second sample", report, EXP3_SECOND)
 
 
+def compute(readings):
+    return (readings, "计算", ["计算"])
+
+
+def compute_sample(readings):
+    return (readings, "计算", ["下一样品"])
+
+
+EXP5_GROUP = ["15.2345", "15.0345", "30.00"]
+EXP5_FIRST = "草酸的称量及高锰酸钾的标定 初始质量"
+
+EXPERIMENTS = [
+    {"number": 1, "title": "中和法测定氢氧化钠浓度", "first": "碳酸钠的称量 初始质量",
+     "steps": [compute(["16.5432", "15.2154", "24.85", "25.10"])],
+     "captions": ["碳酸钠的浓度(mol/L)", "盐酸的浓度(mol/L)", "氢氧化钠的浓度(mol/L)"],
+     "values": ["0.050110", "0.1008", "0.1012"],
+     "error": "无标准值可以计算相对误差", "on_open": refuse_zero_mass},
+    {"number": 2, "title": "配位滴定法测钙、镁含量", "first": "碳酸钙的称量 初始质量",
+     "steps": [compute(["18.5463", "18.2863", "25.48", "18.36", "12.12"])],
+     "captions": ["碳酸钙的浓度(mol/L)", "EDTA 的浓度(mol/L)", "钙、镁总量(mmol/25.00mL)",
+                  "钙含量(mg/mL)"],
+     "error": "无标准值可以计算相对误差"},
+    {"number": 3, "title": "返滴定法测定明矾中的铝", "first": "硝酸铅的称量 初始质量",
+     "steps": [compute_sample(["21.4732", "19.8174", "25.12", "14.3620", "14.1620", "28.90"])],
+     "captions": ["硝酸铅的浓度(mol/L)", "EDTA 的浓度(mol/L)", "铝的百分含量(%)"],
+     "values": ["0.019997", "0.02009", "5.76"],
+     "error": "结果相对误差千分之：", "standard": ("5.80", "已输入标准值：第一个标准值 5.8")},
+    {"number": 4, "title": "无汞盐法测矿石中的全铁", "first": "重铬酸钾的称量 初始质量",
+     "steps": [compute_sample(["15.2345", "13.7654", "20.1234", "19.9234", "25.00"])],
+     "captions": ["重铬酸钾的浓度(mol/L)", "铁的百分含量(%)"],
+     "error": "无标准值可以计算相对误差"},
+    # Experiment 5 through its groups: each group's concentration is heard
+    # as the focus goes back to the group's first field.
+    {"number": 5, "title": "高锰酸钾法测钙", "first": EXP5_FIRST,
+     "steps": [(EXP5_GROUP, "下一组", [EXP5_FIRST]), (EXP5_GROUP, "下一组", [EXP5_FIRST]),
+               (EXP5_GROUP, "完成", ["白云石的称量及滴定体积 初始质量"]),
+               compute_sample(["20.1234", "20.0234", "25.00"])],
+     "captions": ["高锰酸钾浓度的平均值(mol/L)", "氧化钙的百分含量(%)"],
+     "error": "结果相对误差千分之：", "standard": ("0.0100", "已输入标准值：第一个标准值 0.01")},
+    {"number": 6, "title": "丁二酮肟法测镍", "first": "钢样的称量及镍含量的测定 钢样初始质量",
+     "steps": [compute_sample(["14.5678", "14.0678", "25.1234", "25.4321"])],
+     "captions": ["镍的百分含量(%)"],
+     "error": "无标准值可以计算相对误差"},
+]
+
+STANDARDS_ITEM = 7
+STANDARD1_NAME = "第一个标准值（实验二为总量标准值）"
 EXP1_MASS_NAMES = ["碳酸钠的称量 初始质量", "碳酸钠的称量 终了质量"]
 EXP3_SAMPLE_NAMES = ["明矾的称量及滴定体积 初始质量", "明矾的称量及滴定体积 终了质量",
                      "明矾的称量及滴定体积 滴定体积"]
-EXP3_FIRST = ["硝酸铅的浓度(mol/L)", "0.019997", "EDTA 的浓度(mol/L)", "0.02009",
-              "铝的百分含量(%)", "5.76"]
 EXP3_SECOND = ["硝酸铅的浓度(mol/L)", "0.019997", "EDTA 的浓度(mol/L)", "0.02009",
                "铝的百分含量(%)", "3.64"]
+
+
+def run_all(session, reader):
+    after = {1: about_box, 3: next_sample}
+    for spec in EXPERIMENTS:
+        if "standard" in spec:
+            enter_standard(session, reader, *spec["standard"])
+        run_experiment(session, reader, spec, after.get(spec["number"]))
+    print("heard %d announcements:" % len(reader.announced))
+    for text in reader.announced:
+        print("  " + text.replace("\n", " | "))
 
 
 def run_private():
@@ -384,8 +558,7 @@ def main():
         session.start_program()
         reader = Reader(os.path.basename(program))
         session.screenshot("idle")
-        experiment1(session, reader)
-        experiment3(session, reader)
+        run_all(session, reader)
     except Exception as failure:
         print("session test failed: %s: %s" % (type(failure).__name__, failure))
         session.screenshot("failure")
