@@ -1,10 +1,14 @@
 #include "toolkit/formstyle.h"
 
 #include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOption>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
+
+#include <cmath>
 
 namespace toolkit {
 
@@ -15,9 +19,67 @@ namespace {
 constexpr int CaptionLeft = 6;
 constexpr int CaptionGap = 2;
 
+// The relative luminance of a colour (sRGB).
+double luminance(const QColor &color) {
+    const auto channel = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) +
+           0.0722 * channel(rgb.blueF());
+}
+
+// The ring along the edge of rect, inside it.
+void drawFocusRing(QPainter *painter, const QRect &rect, const QColor &fill,
+                   const QColor &surround) {
+    const int width = FormStyle::FocusRingWidth;
+    const QColor color = FormStyle::focusRingColor(fill, surround);
+    painter->save();
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), width), color);
+    painter->fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), color);
+    painter->fillRect(QRect(rect.left(), rect.top(), width, rect.height()), color);
+    painter->fillRect(QRect(rect.right() - width + 1, rect.top(), width, rect.height()), color);
+    painter->restore();
+}
+
+// What lies around a control: its parent's background.
+QColor surroundOf(const QWidget *widget, const QStyleOption *option) {
+    if (widget && widget->parentWidget())
+        return widget->parentWidget()->palette().color(QPalette::Window);
+    return option->palette.color(QPalette::Window);
+}
+
 } // namespace
 
 FormStyle::FormStyle() = default;
+
+double FormStyle::contrastRatio(const QColor &a, const QColor &b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor FormStyle::focusRingColor(const QColor &fill, const QColor &surround) {
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    const double onBlack = std::min(contrastRatio(black, fill), contrastRatio(black, surround));
+    const double onWhite = std::min(contrastRatio(white, fill), contrastRatio(white, surround));
+    return onBlack >= onWhite ? black : white;
+}
+
+int FormStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                           const QWidget *widget) const {
+    if (metric == PM_DefaultFrameWidth && qobject_cast<const QAbstractScrollArea *>(widget))
+        return std::max(FocusRingWidth, QProxyStyle::pixelMetric(metric, option, widget));
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                              QPainter *painter, const QWidget *widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_PanelLineEdit && qobject_cast<const QLineEdit *>(widget) &&
+        (option->state & State_HasFocus))
+        drawFocusRing(painter, option->rect, option->palette.color(QPalette::Base),
+                      surroundOf(widget, option));
+}
 
 QRect FormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                                 SubControl part, const QWidget *widget) const {
@@ -77,15 +139,14 @@ void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 void FormStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                             const QWidget *widget) const {
     QProxyStyle::drawControl(element, option, painter, widget);
-    // The styles draw no focus on a box of text; the result box shows it
-    // the way a button does.
-    if (element == CE_ShapedFrame && qobject_cast<const QAbstractScrollArea *>(widget) &&
-        (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(*option);
-        focus.backgroundColor = option->palette.base().color();
-        proxy()->drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
-    }
+    if (!(option->state & State_HasFocus))
+        return;
+    if (element == CE_ShapedFrame && qobject_cast<const QAbstractScrollArea *>(widget))
+        drawFocusRing(painter, option->rect, option->palette.color(QPalette::Base),
+                      surroundOf(widget, option));
+    else if (element == CE_PushButton && qobject_cast<const QPushButton *>(widget))
+        drawFocusRing(painter, option->rect, option->palette.color(QPalette::Button),
+                      surroundOf(widget, option));
 }
 
 } // namespace toolkit
