@@ -70,6 +70,12 @@ TAboutBox::TAboutBox(QWidget *parent) : toolkit::DialogForm(parent) {
     // The last two keep the dialog's own font.
     Label3 = label("Label3", 88, 119, QStringLiteral("适用于高等学校分析化学实验教学"));
     Label5 = label("Label5", 88, 138, QStringLiteral("联系：化学实验教学中心"));
+    // A screen reader reads a dialog's description as it opens; it passes
+    // over labels of fewer than three words, and a Chinese line is one word.
+    QStringList texts;
+    for (const toolkit::Label *shown : {Label1, Label2, Label4, Label3, Label5})
+        texts.append(shown->caption());
+    setAccessibleDescription(texts.join(QLatin1Char('\n')));
 
     Bevel1 = new toolkit::Bevel(nullptr);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

@@ -7,7 +7,9 @@
 #include "toolkit/jpegimage.h"
 #include "toolkit/jpegpicture.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -256,6 +258,17 @@ class TestAboutBox : public QObject {
             qobject_cast<QAbstractButton *>(widget) ? QPalette::ButtonText : QPalette::WindowText;
         const QColor expected = colour.isValid() ? colour : about()->palette().color(role);
         QCOMPARE(widget->palette().color(role), expected);
+    }
+
+    // A screen reader reads the dialog's description as it opens: its texts.
+    void describedByItsTexts() {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(about());
+        QVERIFY(face);
+        QStringList lines;
+        for (const char *name : {"Label1", "Label2", "Label4", "Label3", "Label5"})
+            lines.append(about()->findChild<QLabel *>(QLatin1String(name))->text());
+        QCOMPARE(face->text(QAccessible::Description), lines.join(QLatin1Char('\n')));
+        QVERIFY(face->text(QAccessible::Description).contains(QStringLiteral("滴衡2.3版")));
     }
 
     void informationLinesStandBesideThePicture() {
