@@ -171,9 +171,12 @@ class Reader:
         pyatspi.Registry.registerEventListener(self.on_showing, "object:state-changed:showing")
 
     def on_showing(self, event):
+        # What Orca speaks: a notification that shows, named by the text.
+        # Orca passes over an event whose source has no states, or is gone.
         try:
             if (event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION
-                    and event.host_application.name == self.name):
+                    and event.host_application.name == self.name
+                    and event.source.getState().contains(self.pyatspi.STATE_SHOWING)):
                 self.announced.append(event.source.name)
         except Exception:
             pass
