@@ -25,8 +25,8 @@ void TForm1::writeReport(const QList<experiments::ReportEntry> &entries) {
     }
     ResultBox->clearLines();
     ResultBox->appendLines(lines);
-    // The focus stays on the button that computed: a screen reader hears the
-    // report without the student going to the box.
+    // Heard wherever the focus is (on the button that computed, or back in
+    // a standardisation's first field): the student need not go to the box.
     toolkit::announce(this, spoken.join(QLatin1Char('\n')));
 }
 
