@@ -31,6 +31,9 @@ add_custom_command(
 add_custom_target(diheng_compressed_docs ALL DEPENDS ${DIHENG_COMPRESSED})
 
 install(TARGETS diheng RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_target_property(DIHENG_GRADING_MODULE_DESTINATION
+    diheng_grading_module DIHENG_INSTALL_DESTINATION)
+install(TARGETS diheng_grading_module LIBRARY DESTINATION ${DIHENG_GRADING_MODULE_DESTINATION})
 install(FILES ${DIHENG_DESKTOP_FILE} ${DIHENG_GRADING_DESKTOP_FILE}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DIHENG_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -59,6 +62,7 @@ if(BUILD_TESTING)
                  -DBUILD_DIR=${PROJECT_BINARY_DIR}
                  -DDESTDIR=${PROJECT_BINARY_DIR}/install-check
                  -DAPP_ID=${DIHENG_APP_ID}
+                 -DGRADING_MODULE=${DIHENG_GRADING_MODULE_DESTINATION}/diheng-grading${CMAKE_SHARED_MODULE_SUFFIX}
                  -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
 endif()
 
