@@ -85,9 +85,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # makes the texts of Qt's standard buttons and menus Chinese. The grading
 # window's Qt Charts and Qt SVG libraries are named too, although the linker
 # finds them: a package built without them would start the bench window and
-# fail on `diheng grade --window` only.
+# fail on `diheng grade --window` only. MPFR, which the number core loads by
+# name on first use where long double is the extended format, is named for the
+# same reason.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n, libqt6charts6, libqt6svg6")
+    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n, libqt6charts6, libqt6svg6, libmpfr6")
 # CPack puts the summary above this as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative
