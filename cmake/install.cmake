@@ -31,6 +31,9 @@ add_custom_command(
 add_custom_target(diheng_compressed_docs ALL DEPENDS ${DIHENG_COMPRESSED})
 
 install(TARGETS diheng RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+get_target_property(DIHENG_GRADING_MODULE_DESTINATION
+    diheng_grading_module DIHENG_INSTALL_DESTINATION)
+install(TARGETS diheng_grading_module LIBRARY DESTINATION ${DIHENG_GRADING_MODULE_DESTINATION})
 install(FILES ${DIHENG_DESKTOP_FILE} ${DIHENG_GRADING_DESKTOP_FILE}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DIHENG_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -59,6 +62,7 @@ if(BUILD_TESTING)
                  -DBUILD_DIR=${PROJECT_BINARY_DIR}
                  -DDESTDIR=${PROJECT_BINARY_DIR}/install-check
                  -DAPP_ID=${DIHENG_APP_ID}
+                 -DGRADING_MODULE=${DIHENG_GRADING_MODULE_DESTINATION}/diheng-grading${CMAKE_SHARED_MODULE_SUFFIX}
                  -P ${PROJECT_SOURCE_DIR}/tests/install/check_install.cmake)
 endif()
 
@@ -81,9 +85,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # makes the texts of Qt's standard buttons and menus Chinese. The grading
 # window's Qt Charts and Qt SVG libraries are named too, although the linker
 # finds them: a package built without them would start the bench window and
-# fail on `diheng grade --window` only.
+# fail on `diheng grade --window` only. MPFR, which the number core loads by
+# name on first use where long double is the extended format, is named for the
+# same reason.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n, libqt6charts6, libqt6svg6")
+    "fonts-noto-cjk, fonts-arphic-ukai, fonts-arphic-uming, fonts-dejavu-core, fonts-wqy-microhei, qt6-translations-l10n, libqt6charts6, libqt6svg6, libmpfr6")
 # CPack puts the summary above this as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "滴衡 (Diheng) is a desktop tool for a teaching laboratory in quantitative

@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "app/grade.h"
+#include "app/gradingmodule.h"
 #include "app/programinfo.h"
 
 #include <algorithm>
@@ -53,7 +53,7 @@ constexpr std::array Commands{
     Command{"grade", "--experiment N [OPTION...] [FILE]",
             "grade a whole class from a sheet of readings, CSV or xlsx (grade --help: the "
             "options and columns)",
-            gradeCommand},
+            runGradeCommand},
     Command{"grade", "--window [FILE]", "open the grading window, on FILE when one is given",
             nullptr},
 };
@@ -164,6 +164,13 @@ std::string usageText() {
 
 Start readCommandLine(std::span<const std::string_view> arguments,
                       const DisplayEnvironment &environment, std::ostream &out, std::ostream &err) {
+    return readCommandLine(
+        arguments, environment,
+        {[&out]() -> std::ostream & { return out; }, [&err]() -> std::ostream & { return err; }});
+}
+
+Start readCommandLine(std::span<const std::string_view> arguments,
+                      const DisplayEnvironment &environment, const OutputStreams &streams) {
     Start start{true, EXIT_SUCCESS};
     std::vector<std::string_view> windowArguments;
     // `grade --window [FILE]` opens a window: what follows is read as the
@@ -181,9 +188,9 @@ Start readCommandLine(std::span<const std::string_view> arguments,
         const std::string_view name = arguments.front();
         for (const Command &command : Commands) {
             if (command.name == name && command.run)
-                return {false, command.run(arguments.subspan(1), out, err)};
+                return {false, command.run(arguments.subspan(1), streams.out(), streams.err())};
         }
-        return {false, usageError(err, "unexpected argument", name)};
+        return {false, usageError(streams.err(), "unexpected argument", name)};
     }
 
     std::string_view platform = environment.qpaPlatform;
@@ -194,7 +201,7 @@ Start readCommandLine(std::span<const std::string_view> arguments,
             return argument == o.longName || (!o.shortName.empty() && argument == o.shortName);
         });
         if (option != Options.end()) {
-            option->print(out);
+            option->print(streams.out());
             return {false, EXIT_SUCCESS};
         }
         if (!argument.starts_with('-')) {
@@ -202,15 +209,15 @@ Start readCommandLine(std::span<const std::string_view> arguments,
                 start.gradingFile = argument;
                 continue;
             }
-            return {false, usageError(err, "unexpected argument", argument)};
+            return {false, usageError(streams.err(), "unexpected argument", argument)};
         }
         const std::optional<std::string_view> qtOption = qtOptionName(argument);
         if (!qtOption)
-            return {false, usageError(err, "unknown option", argument)};
+            return {false, usageError(streams.err(), "unknown option", argument)};
         if (!contains(QtOptionsWithValue, *qtOption))
             continue;
         if (i + 1 == arguments.size())
-            return {false, usageError(err, "missing value after", argument)};
+            return {false, usageError(streams.err(), "missing value after", argument)};
         const std::string_view value = arguments[++i];
         if (*qtOption == "platform")
             platform = value;
@@ -219,7 +226,8 @@ Start readCommandLine(std::span<const std::string_view> arguments,
     }
 
     if (needsDisplayServer(platform) && !displayGiven) {
-        err << ProgramName
+        streams.err()
+            << ProgramName
             << ": no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set);"
                " start it from a desktop session, or without one under Xvfb: xvfb-run "
             << ProgramName << '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -41,6 +42,15 @@ constexpr int NoDisplay = 1;
 // object to take.
 Start readCommandLine(std::span<const std::string_view> arguments,
                       const DisplayEnvironment &environment, std::ostream &out, std::ostream &err);
+
+// Where the command line prints, asked for only when it prints: the program
+// start passes the process's standard streams, made when first written to.
+struct OutputStreams {
+    std::function<std::ostream &()> out;
+    std::function<std::ostream &()> err;
+};
+Start readCommandLine(std::span<const std::string_view> arguments,
+                      const DisplayEnvironment &environment, const OutputStreams &streams);
 
 // The usage text that --help prints and a usage error repeats.
 std::string usageText();

@@ -1,14 +1,14 @@
 #include "app/programstart.h"
 
 #include "app/commandline.h"
-#include "app/grading/gradingwindow.h"
+#include "app/gradingmodule.h"
+#include "app/processstreams.h"
 #include "app/programidentity.h"
 #include "app/tform1.h"
 
 #include "toolkit/application.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string_view>
 #include <vector>
 
@@ -35,12 +35,11 @@ namespace {
 
 // The grading window, alone: the bench window is not made.
 int runGradingWindow(const std::string &file) {
+    const GradingEntry *grading = loadGrading(standardError());
+    if (!grading)
+        return 1;
     identifyGradingWindow();
-    gradingwindow::GradingWindow window;
-    window.show();
-    if (!file.empty())
-        window.openSheet(QString::fromUtf8(file.data(), qsizetype(file.size())));
-    return QApplication::exec();
+    return grading->runGradingWindow(file);
 }
 
 } // namespace
@@ -98,8 +97,8 @@ int runProgram(int argc, char *argv[],
 #else
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
 #endif
-    const Start start =
-        readCommandLine(arguments, DisplayEnvironment::ofProcess(), std::cout, std::cerr);
+    const Start start = readCommandLine(arguments, DisplayEnvironment::ofProcess(),
+                                        {standardOutput, standardError});
     if (!start.openWindow)
         return start.exitStatus;
 

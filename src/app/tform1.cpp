@@ -70,18 +70,22 @@ void TForm1::createDesignControls() {
     const QString songTi = QStringLiteral("宋体");
 
     // Created in tab order, which is also the order Qt's focus chain takes.
+    // Each control has its bounds before it is shown in its parent: a
+    // control shown without a size is first sized to its contents, which
+    // measures it in the window's face, loaded for nothing the idle window
+    // shows.
     Button3 = new toolkit::Button(this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setParentControl(this);
     Button3->setBounds(430, 280, 70, 25);
+    Button3->setParentControl(this);
     Button3->setCaption(QStringLiteral("关 闭"));
     Button3->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
     Button3->hide();
 
     Button2 = new toolkit::Button(this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setParentControl(this);
     Button2->setBounds(330, 280, 70, 25);
+    Button2->setParentControl(this);
     Button2->setCaption(QStringLiteral("下一学生"));
     Button2->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
     Button2->hide();
@@ -90,8 +94,8 @@ void TForm1::createDesignControls() {
     ResultBox = new toolkit::Memo(this);
     ResultBox->setObjectName(QStringLiteral("ResultBox"));
     ResultBox->setAccessibleName(QStringLiteral("计算结果"));
-    ResultBox->setParentControl(this);
     ResultBox->setBounds(230, 15, 290, 225);
+    ResultBox->setParentControl(this);
     ResultBox->setFontSpec({songTi, toolkit::GB2312Charset, -13, {}});
     // The lines as close as the Song face the layouts were made for sets
     // them: the faces standing in for it have a much taller line, and
@@ -106,25 +110,27 @@ void TForm1::createDesignControls() {
 
     background = new toolkit::Label(this);
     background->setObjectName(QStringLiteral("background"));
-    background->setParentControl(this);
-    background->setCaption(ProgramTitle);
+    // Its own face before its caption: measured in the window's face first,
+    // the title would load a face and its Chinese fallback that nothing shows.
     background->setFontSpec({QStringLiteral("隶书"), toolkit::GB2312Charset, -37, Qt::red});
+    background->setCaption(ProgramTitle);
     background->setBounds(41, 95, 456, 37);
+    background->setParentControl(this);
 
     Image1 = new toolkit::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     // A screen reader cannot see the colour: the dot says what it means.
     Image1->setAccessibleName(QStringLiteral("已输入标准值"));
-    Image1->setParentControl(this);
     Image1->setBounds(496, 248, 9, 17);
+    Image1->setParentControl(this);
     Image1->setPicture(dot(QColor(0, 255, 0)));
     Image1->hide();
 
     Image2 = new toolkit::Image(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setAccessibleName(QStringLiteral("未输入标准值"));
-    Image2->setParentControl(this);
     Image2->setBounds(512, 249, 9, 16);
+    Image2->setParentControl(this);
     Image2->setPicture(dot(QColor(255, 0, 0)));
     Image2->hide();
 }

@@ -4,6 +4,14 @@
 
 #include <mpfr.h>
 
+#if DIHENG_MPFR_ON_FIRST_USE
+#include <QLibrary>
+#include <QString>
+
+#include <atomic>
+#include <stdexcept>
+#endif
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -19,6 +27,57 @@ namespace numbers {
 
 namespace {
 
+#if DIHENG_MPFR_ON_FIRST_USE
+// Where long double is the extended format, MPFR serves only the decimal
+// logarithm, which formatting asks for near a power of ten and seldom
+// otherwise: the library (with GMP) is loaded the first time a logarithm
+// needs it, so that a start of the window does not map, relocate and search
+// it. DIHENG_MPFR_LIBRARY is its file name, as the build found it.
+struct MpfrFunctions {
+    decltype(&mpfr_get_emin) get_emin;
+    decltype(&mpfr_get_emax) get_emax;
+    decltype(&mpfr_set_emin) set_emin;
+    decltype(&mpfr_set_emax) set_emax;
+    decltype(&mpfr_subnormalize) subnormalize;
+    decltype(&mpfr_log10) log10;
+    decltype(&mpfr_set_ld) set_ld;
+    decltype(&mpfr_get_ld) get_ld;
+    decltype(&mpfr_free_cache2) free_cache2;
+};
+
+std::atomic<const MpfrFunctions *> s_mpfrLoaded{nullptr};
+
+template <typename Function> void resolve(QLibrary &library, Function &function, const char *name) {
+    function = reinterpret_cast<Function>(library.resolve(name));
+    if (!function)
+        throw std::runtime_error("MPFR cannot be loaded: " + library.errorString().toStdString());
+}
+
+const MpfrFunctions &mpfrFunctions() {
+    static const MpfrFunctions functions = [] {
+        QLibrary library(QStringLiteral(DIHENG_MPFR_LIBRARY));
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        MpfrFunctions loaded{};
+        resolve(library, loaded.get_emin, "mpfr_get_emin");
+        resolve(library, loaded.get_emax, "mpfr_get_emax");
+        resolve(library, loaded.set_emin, "mpfr_set_emin");
+        resolve(library, loaded.set_emax, "mpfr_set_emax");
+        resolve(library, loaded.subnormalize, "mpfr_subnormalize");
+        resolve(library, loaded.log10, "mpfr_log10");
+        resolve(library, loaded.set_ld, "mpfr_set_ld");
+        resolve(library, loaded.get_ld, "mpfr_get_ld");
+        resolve(library, loaded.free_cache2, "mpfr_free_cache2");
+        return loaded;
+    }();
+    s_mpfrLoaded.store(&functions, std::memory_order_release);
+    return functions;
+}
+
+#define DIHENG_MPFR(name) mpfrFunctions().name
+#else
+#define DIHENG_MPFR(name) mpfr_##name
+#endif
+
 constexpr mpfr_prec_t ExtendedBits = 64;
 
 // The 80-bit format in MPFR's terms, where a value is 0.1xxx × 2^e: the
@@ -32,13 +91,13 @@ constexpr mpfr_exp_t ExtendedEmax = 16384;
 // whatever the process had, so that no other user of MPFR is disturbed.
 class ExtendedRange {
   public:
-    ExtendedRange() : m_emin(mpfr_get_emin()), m_emax(mpfr_get_emax()) {
-        mpfr_set_emin(ExtendedEmin);
-        mpfr_set_emax(ExtendedEmax);
+    ExtendedRange() : m_emin(DIHENG_MPFR(get_emin)()), m_emax(DIHENG_MPFR(get_emax)()) {
+        DIHENG_MPFR(set_emin)(ExtendedEmin);
+        DIHENG_MPFR(set_emax)(ExtendedEmax);
     }
     ~ExtendedRange() {
-        mpfr_set_emin(m_emin);
-        mpfr_set_emax(m_emax);
+        DIHENG_MPFR(set_emin)(m_emin);
+        DIHENG_MPFR(set_emax)(m_emax);
     }
     ExtendedRange(const ExtendedRange &) = delete;
     ExtendedRange &operator=(const ExtendedRange &) = delete;
@@ -64,7 +123,7 @@ class Scratch {
     // Rounds the result of an operation, whose ternary value is `inexact`,
     // onto the denormals where it is that small; the exponent range has
     // already decided overflow and underflow.
-    void finish(int inexact) { mpfr_subnormalize(m_value, inexact, MPFR_RNDN); }
+    void finish(int inexact) { DIHENG_MPFR(subnormalize)(m_value, inexact, MPFR_RNDN); }
 
   protected:
     static_assert(sizeof(mp_limb_t) * 8 == ExtendedBits, "one limb holds the 64-bit significand");
@@ -85,7 +144,7 @@ class Scratch {
 // its last bit, away from an integer) and the digit count of none.
 void log10Extended(Scratch &result, mpfr_srcptr value) {
     const ExtendedRange range;
-    result.finish(mpfr_log10(result.get(), value, MPFR_RNDN));
+    result.finish(DIHENG_MPFR(log10)(result.get(), value, MPFR_RNDN));
 }
 
 // A C-notation text of a literal: C++ digit separators removed.
@@ -101,7 +160,13 @@ std::string withoutSeparators(const char *literal) {
 } // namespace
 
 void releaseThreadCaches() {
+#if DIHENG_MPFR_ON_FIRST_USE
+    // Nothing to free where MPFR was never needed.
+    if (const MpfrFunctions *mpfr = s_mpfrLoaded.load(std::memory_order_acquire))
+        mpfr->free_cache2(MPFR_FREE_LOCAL_CACHE);
+#else
     mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+#endif
 }
 
 #if DIHENG_EMULATED_EXTENDED
@@ -353,11 +418,11 @@ Extended log10x(Extended value) {
     if (value == 0)
         throw ZeroDivideError();
     Scratch x;
-    mpfr_set_ld(x.get(), value, MPFR_RNDN);
+    DIHENG_MPFR(set_ld)(x.get(), value, MPFR_RNDN);
     Scratch result;
     log10Extended(result, x.get());
     // Exact: the result has 64 bits and lies well inside the range.
-    return mpfr_get_ld(result.get(), MPFR_RNDN);
+    return DIHENG_MPFR(get_ld)(result.get(), MPFR_RNDN);
 }
 
 std::int64_t roundHalfEven(Extended value) {

@@ -12,6 +12,7 @@ endif()
 
 set(expected
     usr/bin/diheng
+    usr/${GRADING_MODULE}
     usr/share/applications/${APP_ID}.desktop
     usr/share/applications/${APP_ID}.grading.desktop
     usr/share/doc/diheng/changelog.gz
