@@ -1,13 +1,17 @@
 #include "app/programstart.h"
 
 #include "app/commandline.h"
-#include "app/grading/gradingwindow.h"
 #include "app/programidentity.h"
 #include "app/tform1.h"
 
 #include "toolkit/application.h"
 
+#ifdef DIHENG_GRADING_WINDOW
+#include "app/grading/gradingwindow.h"
+#endif
+
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -33,6 +37,7 @@ namespace app {
 
 namespace {
 
+#ifdef DIHENG_GRADING_WINDOW
 // The grading window, alone: the bench window is not made.
 int runGradingWindow(const std::string &file) {
     identifyGradingWindow();
@@ -42,6 +47,15 @@ int runGradingWindow(const std::string &file) {
         window.openSheet(QString::fromUtf8(file.data(), qsizetype(file.size())));
     return QApplication::exec();
 }
+#else
+// A build without Qt Charts has no grading window; the command grades all
+// the same.
+int runGradingWindow(const std::string &) {
+    std::cerr << "diheng: this build has no grading window; grade from the command line "
+                 "instead: diheng grade --experiment N FILE (diheng grade --help)\n";
+    return EXIT_FAILURE;
+}
+#endif
 
 } // namespace
 
