@@ -54,8 +54,12 @@ constexpr std::array Commands{
             "grade a whole class from a sheet of readings, CSV or xlsx (grade --help: the "
             "options and columns)",
             runGradeCommand},
+#ifdef DIHENG_GRADING_WINDOW
     Command{"grade", "--window [FILE]", "open the grading window, on FILE when one is given",
             nullptr},
+#else
+    Command{"grade", "--window [FILE]", "open the grading window (not in this build)", nullptr},
+#endif
 };
 
 // Qt's own options, which the application object takes from the arguments
