@@ -1,15 +1,20 @@
 // The grading window with a class sheet: the time from opening a 200-row
 // sheet to its table and histogram shown (goal under 0.3 s), and a
-// 100,000-row sheet opened while a 10 ms timer measures how long the event
-// loop ever waits (goal: never more than 50 ms). Measures; asserts nothing.
+// 100,000-row sheet opened and regraded with a new standard value while a
+// 10 ms timer measures how long the event loop ever waits (goal: never more
+// than 50 ms). Measures; asserts nothing.
 //
-//   bench_gradingwindow [runs] [rows of the big sheet]   (defaults 10, 100000)
+//   bench_gradingwindow [runs] [rows of the big sheet]   (defaults 10, 100000;
+//   the big sheet is opened and regraded runs / 3 times, 1 to 5)
 
 #include "app/grading/gradingwindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -48,20 +54,67 @@ bool writeClass(const QString &path, int students) {
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-// Opens the sheet in the window, with the standard value typed first so
-// that the histogram has bars; the milliseconds until the class is shown
-// and painted.
-double openAndShow(app::gradingwindow::GradingWindow &window, const QString &path) {
+// The event loop's longest wait: a 10 ms timer on the GUI thread notes
+// how long it ever waited between two ticks, and when.
+class GapMeter {
+  public:
+    explicit GapMeter(QObject *context) {
+        m_ticker.setInterval(10);
+        QObject::connect(&m_ticker, &QTimer::timeout, context, [this] { tick(); });
+    }
+    void start() {
+        m_longestNs = 0;
+        m_since.start();
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    // The longest wait in ms since start, the wait still running included.
+    double stop() {
+        tick();
+        m_ticker.stop();
+        return double(m_longestNs) / 1e6;
+    }
+    double endingMs() const { return double(m_longestEndNs) / 1e6; }
+
+  private:
+    void tick() {
+        const qint64 gap = m_sinceTick.nsecsElapsed();
+        if (gap > m_longestNs) {
+            m_longestNs = gap;
+            m_longestEndNs = m_since.nsecsElapsed();
+        }
+        m_sinceTick.start();
+    }
+
+    QTimer m_ticker;
+    QElapsedTimer m_since;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestNs = 0;
+    qint64 m_longestEndNs = 0;
+};
+
+// Waits for the next class shown after action, then paints the window and
+// lets the event loop run a little longer for the work a view does late
+// (its delayed layout, the chart's scene); the milliseconds until the class
+// was shown and painted, or -1.
+double showAfter(app::gradingwindow::GradingWindow &window, const std::function<void()> &action) {
     QSignalSpy shown(&window, &app::gradingwindow::GradingWindow::classShown);
     QElapsedTimer clock;
     clock.start();
-    window.openSheet(path);
+    action();
     if (!shown.wait(600000))
         return -1;
     // The table and the chart painted.
     window.repaint();
     QApplication::processEvents();
-    return double(clock.nsecsElapsed()) / 1e6;
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    QTest::qWait(300);
+    return ms;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 } // namespace
@@ -72,7 +125,13 @@ int main(int argc, char *argv[]) {
     int bigRows = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
     if (const QByteArray rows = qgetenv("DIHENG_BENCH_ROWS"); !rows.isEmpty())
         bigRows = std::max(1, rows.toInt());
+    // The big sheet is opened and regraded fewer times: each takes seconds.
+    const int bigRuns = std::clamp(runs / 3, 1, 5);
     QTemporaryDir folder;
+    // The window remembers its rubric and recent files: here, not in the
+    // user's settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       folder.filePath(QStringLiteral("settings")));
     const QString small = folder.filePath(QStringLiteral("class200.csv"));
     const QString big = folder.filePath(QStringLiteral("class-big.csv"));
     if (!writeClass(small, 200) || !writeClass(big, bigRows)) {
@@ -85,44 +144,52 @@ int main(int argc, char *argv[]) {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    // The standard value through its edit, as an instructor gives it.
-    auto *standard = window.findChild<QWidget *>(QStringLiteral("standard1Edit"));
+    // The standard value through its edit, as an instructor gives it, and
+    // marks by the rubric, so that every column and the chart's bands are
+    // there.
+    auto *standard = window.findChild<QLineEdit *>(QStringLiteral("standard1Edit"));
     standard->setFocus();
     QTest::keyClicks(standard, QStringLiteral("0.1010"));
+    window.findChild<QCheckBox *>(QStringLiteral("rubricBox"))->setChecked(true);
 
     QList<double> times;
     for (int run = 0; run < runs; ++run)
-        times.append(openAndShow(window, small));
+        times.append(showAfter(window, [&] { window.openSheet(small); }));
     std::sort(times.begin(), times.end());
     std::printf("200-row sheet opened to table and chart shown: median %.1f ms, best %.1f ms, "
                 "worst %.1f ms over %d runs (goal under 300 ms)\n",
                 times.at(times.size() / 2), times.first(), times.last(), runs);
 
-    // The event loop's longest wait while the big sheet is read and graded.
-    QElapsedTimer sinceTick;
-    QElapsedTimer sinceOpen;
-    qint64 longestGapNs = 0;
-    qint64 longestGapEndNs = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, &window, [&] {
-        if (sinceTick.nsecsElapsed() > longestGapNs) {
-            longestGapNs = sinceTick.nsecsElapsed();
-            longestGapEndNs = sinceOpen.nsecsElapsed();
-        }
-        sinceTick.start();
-    });
-    QObject::connect(&window, &app::gradingwindow::GradingWindow::classShown, &window, [&] {
-        std::printf("  shown at %.0f ms\n", double(sinceOpen.nsecsElapsed()) / 1e6);
-    });
-    sinceOpen.start();
-    sinceTick.start();
-    ticker.start();
-    const double bigMs = openAndShow(window, big);
-    longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
-    ticker.stop();
-    std::printf("%d-row sheet opened in %.0f ms; longest wait of a 10 ms timer %.1f ms, "
-                "ending %.0f ms after the opening (goal: the event loop answers within 50 ms)\n",
-                bigRows, bigMs, double(longestGapNs) / 1e6, double(longestGapEndNs) / 1e6);
-    return bigMs < 0 || times.first() < 0 ? 1 : 0;
+    // The event loop's longest wait while the big sheet is read, graded and
+    // shown, and again while a new standard value regrades it.
+    GapMeter gaps(&window);
+    QList<double> openGaps;
+    QList<double> regradeGaps;
+    QList<double> openTimes;
+    QList<double> regradeTimes;
+    bool failed = times.first() < 0;
+    for (int run = 0; run < bigRuns; ++run) {
+        gaps.start();
+        openTimes.append(showAfter(window, [&] { window.openSheet(big); }));
+        openGaps.append(gaps.stop());
+        std::printf("  opening:   shown after %.0f ms, longest wait %.1f ms ending at %.0f ms\n",
+                    openTimes.last(), openGaps.last(), gaps.endingMs());
+        gaps.start();
+        regradeTimes.append(showAfter(window, [&] {
+            standard->setText(run % 2 == 0 ? QStringLiteral("0.1012") : QStringLiteral("0.1010"));
+        }));
+        regradeGaps.append(gaps.stop());
+        std::printf("  regrading: shown after %.0f ms, longest wait %.1f ms ending at %.0f ms\n",
+                    regradeTimes.last(), regradeGaps.last(), gaps.endingMs());
+        failed = failed || openTimes.last() < 0 || regradeTimes.last() < 0;
+    }
+    std::printf("%d-row sheet opened in %.0f ms; longest wait of a 10 ms timer %.1f ms "
+                "(median of %d runs, worst %.1f ms; goal: the event loop answers within 50 ms)\n",
+                bigRows, median(openTimes), median(openGaps), bigRuns,
+                *std::max_element(openGaps.begin(), openGaps.end()));
+    std::printf("%d-row sheet regraded in %.0f ms; longest wait of a 10 ms timer %.1f ms "
+                "(median of %d runs, worst %.1f ms; goal: the event loop answers within 50 ms)\n",
+                bigRows, median(regradeTimes), median(regradeGaps), bigRuns,
+                *std::max_element(regradeGaps.begin(), regradeGaps.end()));
+    return failed ? 1 : 0;
 }
