@@ -1,6 +1,7 @@
 #include "app/grading/gradingwindow.h"
 
 #include "app/grading/errorchart.h"
+#include "app/grading/freelater.h"
 #include "app/grading/gradingmodel.h"
 #include "app/grading/settingspanel.h"
 #include "numbers/extended.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -334,7 +336,8 @@ void GradingWindow::start(std::shared_ptr<Job> job) {
         action->setEnabled(false);
     auto *watcher = new QFutureWatcher<Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, job] {
-        finish(job, watcher->result());
+        // Taken out of the future, so that it is freed where finish says.
+        finish(job, watcher->future().takeResult());
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run([job] {
@@ -385,7 +388,10 @@ void GradingWindow::cancel() {
         m_table->setFocus();
 }
 
-void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outcome) {
+void GradingWindow::finish(const std::shared_ptr<Job> &job, Outcome outcome) {
+    // Whatever of the outcome is not kept (an overtaken or cancelled
+    // grading's, the sheet read before) is freed on a worker thread.
+    const auto freeLeftovers = qScopeGuard([&outcome] { freeOffGuiThread(std::move(outcome)); });
     if (job != m_job)
         return;
     m_job.reset();
@@ -405,7 +411,7 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outco
         return;
     }
     if (outcome.sheet != m_sheet) {
-        m_sheet = outcome.sheet;
+        std::swap(m_sheet, outcome.sheet);
         m_savePath.clear();
         m_settings->setExperiment(outcome.graded.settings.experiment, outcome.guessed != 0,
                                   outcome.graded.settings.sheet.idColumns);
@@ -425,14 +431,14 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outco
         Q_EMIT classShown();
         return;
     }
-    m_model->setGradedClass(outcome.graded);
     const grading::Summary &summary = outcome.graded.summary;
     m_summaryText->setPlainText(grading::summaryText(summary));
     m_countLabel->setText(QStringLiteral("共 %1 人，已计算 %2 人，拒绝 %3 人")
                               .arg(summary.students)
                               .arg(summary.graded)
                               .arg(summary.refused));
-    m_chart->showClass(outcome.graded, outcome.bins);
+    m_chart->showClass(outcome.graded, std::move(outcome.bins));
+    m_model->setGradedClass(std::move(outcome.graded));
     for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction})
         action->setEnabled(true);
     Q_EMIT classShown();

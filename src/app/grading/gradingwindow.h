@@ -70,7 +70,7 @@ class GradingWindow : public QMainWindow {
     void saveChart();
     void regrade();
     void start(std::shared_ptr<Job> job);
-    void finish(const std::shared_ptr<Job> &job, const Outcome &outcome);
+    void finish(const std::shared_ptr<Job> &job, Outcome outcome);
     void cancel();
     void showProgress();
     void applyFilter();
