@@ -2,7 +2,9 @@
 // sheet to its table and histogram shown (goal under 0.3 s), and a
 // 100,000-row sheet opened and regraded with a new standard value while a
 // 10 ms timer measures how long the event loop ever waits (goal: never more
-// than 50 ms). Measures; asserts nothing.
+// than 50 ms). A wait on a busy machine is partly the GUI thread's own work
+// and partly its waiting for a core: both are given. Measures; asserts
+// nothing.
 //
 //   bench_gradingwindow [runs] [rows of the big sheet]   (defaults 10, 100000;
 //   the big sheet is opened and regraded runs / 3 times, 1 to 5)
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -54,43 +57,66 @@ bool writeClass(const QString &path, int students) {
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-// The event loop's longest wait: a 10 ms timer on the GUI thread notes
-// how long it ever waited between two ticks, and when.
+// The CPU time the calling thread has used, in ns.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The event loop's longest wait: a 10 ms timer on the GUI thread notes how
+// long it ever waited between two ticks, and when. On a busy machine a wait
+// is partly the GUI thread's own work and partly its waiting for a core: the
+// GUI thread's CPU time in each wait tells them apart.
 class GapMeter {
   public:
+    struct Waits {
+        // The longest wait, and the GUI thread's CPU time in it.
+        double longestMs = 0;
+        double longestCpuMs = 0;
+        double endingMs = 0;
+        // The most CPU time the GUI thread used in one wait.
+        double busiestCpuMs = 0;
+    };
+
     explicit GapMeter(QObject *context) {
         m_ticker.setInterval(10);
         QObject::connect(&m_ticker, &QTimer::timeout, context, [this] { tick(); });
     }
     void start() {
-        m_longestNs = 0;
+        m_waits = {};
         m_since.start();
         m_sinceTick.start();
+        m_cpuAtTick = threadCpuNs();
         m_ticker.start();
     }
-    // The longest wait in ms since start, the wait still running included.
-    double stop() {
+    // The waits since start, the one still running included.
+    Waits stop() {
         tick();
         m_ticker.stop();
-        return double(m_longestNs) / 1e6;
+        return m_waits;
     }
-    double endingMs() const { return double(m_longestEndNs) / 1e6; }
 
   private:
     void tick() {
-        const qint64 gap = m_sinceTick.nsecsElapsed();
-        if (gap > m_longestNs) {
-            m_longestNs = gap;
-            m_longestEndNs = m_since.nsecsElapsed();
+        const double gap = double(m_sinceTick.nsecsElapsed()) / 1e6;
+        const qint64 cpu = threadCpuNs();
+        const double gapCpu = double(cpu - m_cpuAtTick) / 1e6;
+        if (gap > m_waits.longestMs) {
+            m_waits.longestMs = gap;
+            m_waits.longestCpuMs = gapCpu;
+            m_waits.endingMs = double(m_since.nsecsElapsed()) / 1e6;
         }
+        m_waits.busiestCpuMs = std::max(m_waits.busiestCpuMs, gapCpu);
         m_sinceTick.start();
+        m_cpuAtTick = cpu;
     }
 
     QTimer m_ticker;
     QElapsedTimer m_since;
     QElapsedTimer m_sinceTick;
-    qint64 m_longestNs = 0;
-    qint64 m_longestEndNs = 0;
+    qint64 m_cpuAtTick = 0;
+    Waits m_waits;
 };
 
 // Waits for the next class shown after action, then paints the window and
@@ -163,33 +189,44 @@ int main(int argc, char *argv[]) {
     // The event loop's longest wait while the big sheet is read, graded and
     // shown, and again while a new standard value regrades it.
     GapMeter gaps(&window);
-    QList<double> openGaps;
-    QList<double> regradeGaps;
-    QList<double> openTimes;
-    QList<double> regradeTimes;
+    struct Figures {
+        QList<double> shownMs, longestMs, longestCpuMs, busiestCpuMs;
+        void add(double shown, const GapMeter::Waits &waits) {
+            shownMs.append(shown);
+            longestMs.append(waits.longestMs);
+            longestCpuMs.append(waits.longestCpuMs);
+            busiestCpuMs.append(waits.busiestCpuMs);
+        }
+    };
+    Figures opening;
+    Figures regrading;
     bool failed = times.first() < 0;
+    const auto measure = [&](Figures &figures, const char *what,
+                             const std::function<void()> &action) {
+        gaps.start();
+        const double shown = showAfter(window, action);
+        const GapMeter::Waits waits = gaps.stop();
+        figures.add(shown, waits);
+        failed = failed || shown < 0;
+        std::printf("  %s shown after %.0f ms; longest wait %.1f ms (GUI thread busy %.1f ms of "
+                    "it) ending at %.0f ms; GUI thread busiest in one wait %.1f ms\n",
+                    what, shown, waits.longestMs, waits.longestCpuMs, waits.endingMs,
+                    waits.busiestCpuMs);
+    };
     for (int run = 0; run < bigRuns; ++run) {
-        gaps.start();
-        openTimes.append(showAfter(window, [&] { window.openSheet(big); }));
-        openGaps.append(gaps.stop());
-        std::printf("  opening:   shown after %.0f ms, longest wait %.1f ms ending at %.0f ms\n",
-                    openTimes.last(), openGaps.last(), gaps.endingMs());
-        gaps.start();
-        regradeTimes.append(showAfter(window, [&] {
+        measure(opening, "opening:  ", [&] { window.openSheet(big); });
+        measure(regrading, "regrading:", [&] {
             standard->setText(run % 2 == 0 ? QStringLiteral("0.1012") : QStringLiteral("0.1010"));
-        }));
-        regradeGaps.append(gaps.stop());
-        std::printf("  regrading: shown after %.0f ms, longest wait %.1f ms ending at %.0f ms\n",
-                    regradeTimes.last(), regradeGaps.last(), gaps.endingMs());
-        failed = failed || openTimes.last() < 0 || regradeTimes.last() < 0;
+        });
     }
-    std::printf("%d-row sheet opened in %.0f ms; longest wait of a 10 ms timer %.1f ms "
-                "(median of %d runs, worst %.1f ms; goal: the event loop answers within 50 ms)\n",
-                bigRows, median(openTimes), median(openGaps), bigRuns,
-                *std::max_element(openGaps.begin(), openGaps.end()));
-    std::printf("%d-row sheet regraded in %.0f ms; longest wait of a 10 ms timer %.1f ms "
-                "(median of %d runs, worst %.1f ms; goal: the event loop answers within 50 ms)\n",
-                bigRows, median(regradeTimes), median(regradeGaps), bigRuns,
-                *std::max_element(regradeGaps.begin(), regradeGaps.end()));
+    const auto report = [&](const Figures &figures, const char *what) {
+        std::printf("%d-row sheet %s in %.0f ms; longest wait of a 10 ms timer %.1f ms, the GUI "
+                    "thread busy %.1f ms of it; GUI thread busiest in one wait %.1f ms (medians "
+                    "of %d runs; goal: the event loop answers within 50 ms)\n",
+                    bigRows, what, median(figures.shownMs), median(figures.longestMs),
+                    median(figures.longestCpuMs), median(figures.busiestCpuMs), bigRuns);
+    };
+    report(opening, "opened");
+    report(regrading, "regraded");
     return failed ? 1 : 0;
 }
