@@ -3,8 +3,8 @@
 // 100,000-row sheet opened and regraded with a new standard value while a
 // 10 ms timer measures how long the event loop ever waits (goal: never more
 // than 50 ms). A wait on a busy machine is partly the GUI thread's own work
-// and partly its waiting for a core: both are given. Measures; asserts
-// nothing.
+// and partly its waiting for a core other programs hold: the longest wait is
+// given as it was and less that waiting. Measures; asserts nothing.
 //
 //   bench_gradingwindow [runs] [rows of the big sheet]   (defaults 10, 100000;
 //   the big sheet is opened and regraded runs / 3 times, 1 to 5)
@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <random>
 
@@ -57,26 +56,41 @@ bool writeClass(const QString &path, int students) {
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
-// The CPU time the calling thread has used, in ns.
-qint64 threadCpuNs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+// The calling thread's time on a core and its time waiting for one while
+// it could run, in ns, as Linux counts them (/proc/thread-self/schedstat).
+struct ThreadTimes {
+    qint64 runNs = 0;
+    qint64 queuedNs = 0;
+};
+
+ThreadTimes threadTimes() {
+    ThreadTimes times;
+    if (FILE *file = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long run = 0;
+        long long queued = 0;
+        if (std::fscanf(file, "%lld %lld", &run, &queued) == 2)
+            times = {run, queued};
+        std::fclose(file);
+    }
+    return times;
 }
 
 // The event loop's longest wait: a 10 ms timer on the GUI thread notes how
 // long it ever waited between two ticks, and when. On a busy machine a wait
-// is partly the GUI thread's own work and partly its waiting for a core: the
-// GUI thread's CPU time in each wait tells them apart.
+// is partly the GUI thread's own work and partly its waiting for a core
+// that other programs hold: each wait is given with both, and the longest
+// wait once the time waiting for a core is taken out.
 class GapMeter {
   public:
     struct Waits {
-        // The longest wait, and the GUI thread's CPU time in it.
+        // The longest wait, the GUI thread's time on a core in it and its
+        // time waiting for one.
         double longestMs = 0;
-        double longestCpuMs = 0;
+        double longestRunMs = 0;
+        double longestQueuedMs = 0;
         double endingMs = 0;
-        // The most CPU time the GUI thread used in one wait.
-        double busiestCpuMs = 0;
+        // The longest wait less the time the GUI thread waited for a core.
+        double longestOwnMs = 0;
     };
 
     explicit GapMeter(QObject *context) {
@@ -87,7 +101,7 @@ class GapMeter {
         m_waits = {};
         m_since.start();
         m_sinceTick.start();
-        m_cpuAtTick = threadCpuNs();
+        m_atTick = threadTimes();
         m_ticker.start();
     }
     // The waits since start, the one still running included.
@@ -100,22 +114,24 @@ class GapMeter {
   private:
     void tick() {
         const double gap = double(m_sinceTick.nsecsElapsed()) / 1e6;
-        const qint64 cpu = threadCpuNs();
-        const double gapCpu = double(cpu - m_cpuAtTick) / 1e6;
+        const ThreadTimes now = threadTimes();
+        const double run = double(now.runNs - m_atTick.runNs) / 1e6;
+        const double queued = double(now.queuedNs - m_atTick.queuedNs) / 1e6;
         if (gap > m_waits.longestMs) {
             m_waits.longestMs = gap;
-            m_waits.longestCpuMs = gapCpu;
+            m_waits.longestRunMs = run;
+            m_waits.longestQueuedMs = queued;
             m_waits.endingMs = double(m_since.nsecsElapsed()) / 1e6;
         }
-        m_waits.busiestCpuMs = std::max(m_waits.busiestCpuMs, gapCpu);
+        m_waits.longestOwnMs = std::max(m_waits.longestOwnMs, gap - queued);
         m_sinceTick.start();
-        m_cpuAtTick = cpu;
+        m_atTick = now;
     }
 
     QTimer m_ticker;
     QElapsedTimer m_since;
     QElapsedTimer m_sinceTick;
-    qint64 m_cpuAtTick = 0;
+    ThreadTimes m_atTick;
     Waits m_waits;
 };
 
@@ -190,12 +206,11 @@ int main(int argc, char *argv[]) {
     // shown, and again while a new standard value regrades it.
     GapMeter gaps(&window);
     struct Figures {
-        QList<double> shownMs, longestMs, longestCpuMs, busiestCpuMs;
+        QList<double> shownMs, longestMs, longestOwnMs;
         void add(double shown, const GapMeter::Waits &waits) {
             shownMs.append(shown);
             longestMs.append(waits.longestMs);
-            longestCpuMs.append(waits.longestCpuMs);
-            busiestCpuMs.append(waits.busiestCpuMs);
+            longestOwnMs.append(waits.longestOwnMs);
         }
     };
     Figures opening;
@@ -208,10 +223,11 @@ int main(int argc, char *argv[]) {
         const GapMeter::Waits waits = gaps.stop();
         figures.add(shown, waits);
         failed = failed || shown < 0;
-        std::printf("  %s shown after %.0f ms; longest wait %.1f ms (GUI thread busy %.1f ms of "
-                    "it) ending at %.0f ms; GUI thread busiest in one wait %.1f ms\n",
-                    what, shown, waits.longestMs, waits.longestCpuMs, waits.endingMs,
-                    waits.busiestCpuMs);
+        std::printf("  %s shown after %.0f ms; longest wait %.1f ms ending at %.0f ms (GUI "
+                    "thread on a core %.1f ms of it, waiting for one %.1f ms); longest wait "
+                    "less the waiting for a core %.1f ms\n",
+                    what, shown, waits.longestMs, waits.endingMs, waits.longestRunMs,
+                    waits.longestQueuedMs, waits.longestOwnMs);
     };
     for (int run = 0; run < bigRuns; ++run) {
         measure(opening, "opening:  ", [&] { window.openSheet(big); });
@@ -220,11 +236,11 @@ int main(int argc, char *argv[]) {
         });
     }
     const auto report = [&](const Figures &figures, const char *what) {
-        std::printf("%d-row sheet %s in %.0f ms; longest wait of a 10 ms timer %.1f ms, the GUI "
-                    "thread busy %.1f ms of it; GUI thread busiest in one wait %.1f ms (medians "
-                    "of %d runs; goal: the event loop answers within 50 ms)\n",
+        std::printf("%d-row sheet %s in %.0f ms; longest wait of a 10 ms timer %.1f ms, "
+                    "%.1f ms less the waiting for a core (medians of %d runs; goal: the event "
+                    "loop answers within 50 ms)\n",
                     bigRows, what, median(figures.shownMs), median(figures.longestMs),
-                    median(figures.longestCpuMs), median(figures.busiestCpuMs), bigRuns);
+                    median(figures.longestOwnMs), bigRuns);
     };
     report(opening, "opened");
     report(regrading, "regraded");
