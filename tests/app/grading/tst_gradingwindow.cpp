@@ -489,6 +489,8 @@ class GradingWindowTest : public QObject {
                                    << "图.png" << QByteArray("\x89PNG");
         QTest::newRow("chart svg") << "saveChartAction"
                                    << "图.svg" << QByteArray("<?xml");
+        QTest::newRow("summary and chart pdf") << "exportPdfAction"
+                                               << "统计.pdf" << QByteArray("%PDF-");
     }
 
     void writesTemplateAndChart() {
@@ -504,7 +506,15 @@ class GradingWindowTest : public QObject {
         QTRY_VERIFY(QFile::exists(file));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().startsWith(start));
+        const QByteArray bytes = written.readAll();
+        QVERIFY(bytes.startsWith(start));
+        if (action == "exportPdfAction") {
+            // One whole page, its fonts in the file.
+            QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+            QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
+            QVERIFY(bytes.contains("/FontFile"));
+            QVERIFY(window.find<QLabel>("formatLabel")->text().contains("已导出"));
+        }
         if (action == "templateAction") {
             const QJsonObject cells = readWorkbook(file)
                                           .value("sheets")
