@@ -144,7 +144,14 @@ void GradingFilter::setSourceModel(QAbstractItemModel *model) {
                                                index(rowCount() - 1, columnCount() - 1));
                     }),
             connect(m_model, &QAbstractItemModel::headerDataChanged, this,
-                    &QAbstractItemModel::headerDataChanged),
+                    [this](Qt::Orientation orientation, int first, int last) {
+                        // A row's header is its student's wherever it is
+                        // shown.
+                        if (orientation == Qt::Horizontal)
+                            Q_EMIT headerDataChanged(orientation, first, last);
+                        else if (rowCount() > 0)
+                            Q_EMIT headerDataChanged(orientation, 0, rowCount() - 1);
+                    }),
         };
     }
     setRows(pickRows());
