@@ -3,8 +3,8 @@
 // 100,000-row sheet opened and regraded with a new standard value while a
 // 10 ms timer measures how long the event loop ever waits (goal: never more
 // than 50 ms). A wait on a busy machine is partly the GUI thread's own work
-// and partly its waiting for a core other programs hold: the longest wait is
-// given as it was and less that waiting. Measures; asserts nothing.
+// and partly its waiting for a core other programs hold: the time it worked
+// is given beside each wait. Measures; asserts nothing.
 //
 //   bench_gradingwindow [runs] [rows of the big sheet]   (defaults 10, 100000;
 //   the big sheet is opened and regraded runs / 3 times, 1 to 5)
@@ -78,8 +78,8 @@ ThreadTimes threadTimes() {
 // The event loop's longest wait: a 10 ms timer on the GUI thread notes how
 // long it ever waited between two ticks, and when. On a busy machine a wait
 // is partly the GUI thread's own work and partly its waiting for a core
-// that other programs hold: each wait is given with both, and the longest
-// wait once the time waiting for a core is taken out.
+// that other programs hold: the longest wait is given with both, and the
+// most the GUI thread worked within any one wait.
 class GapMeter {
   public:
     struct Waits {
@@ -89,8 +89,8 @@ class GapMeter {
         double longestRunMs = 0;
         double longestQueuedMs = 0;
         double endingMs = 0;
-        // The longest wait less the time the GUI thread waited for a core.
-        double longestOwnMs = 0;
+        // The most time on a core the GUI thread took within one wait.
+        double busiestMs = 0;
     };
 
     explicit GapMeter(QObject *context) {
@@ -123,7 +123,7 @@ class GapMeter {
             m_waits.longestQueuedMs = queued;
             m_waits.endingMs = double(m_since.nsecsElapsed()) / 1e6;
         }
-        m_waits.longestOwnMs = std::max(m_waits.longestOwnMs, gap - queued);
+        m_waits.busiestMs = std::max(m_waits.busiestMs, run);
         m_sinceTick.start();
         m_atTick = now;
     }
@@ -206,11 +206,11 @@ int main(int argc, char *argv[]) {
     // shown, and again while a new standard value regrades it.
     GapMeter gaps(&window);
     struct Figures {
-        QList<double> shownMs, longestMs, longestOwnMs;
+        QList<double> shownMs, longestMs, busiestMs;
         void add(double shown, const GapMeter::Waits &waits) {
             shownMs.append(shown);
             longestMs.append(waits.longestMs);
-            longestOwnMs.append(waits.longestOwnMs);
+            busiestMs.append(waits.busiestMs);
         }
     };
     Figures opening;
@@ -224,10 +224,10 @@ int main(int argc, char *argv[]) {
         figures.add(shown, waits);
         failed = failed || shown < 0;
         std::printf("  %s shown after %.0f ms; longest wait %.1f ms ending at %.0f ms (GUI "
-                    "thread on a core %.1f ms of it, waiting for one %.1f ms); longest wait "
-                    "less the waiting for a core %.1f ms\n",
+                    "thread on a core %.1f ms of it, waiting for one %.1f ms); the most the GUI "
+                    "thread worked in one wait %.1f ms\n",
                     what, shown, waits.longestMs, waits.endingMs, waits.longestRunMs,
-                    waits.longestQueuedMs, waits.longestOwnMs);
+                    waits.longestQueuedMs, waits.busiestMs);
     };
     for (int run = 0; run < bigRuns; ++run) {
         measure(opening, "opening:  ", [&] { window.openSheet(big); });
@@ -236,11 +236,11 @@ int main(int argc, char *argv[]) {
         });
     }
     const auto report = [&](const Figures &figures, const char *what) {
-        std::printf("%d-row sheet %s in %.0f ms; longest wait of a 10 ms timer %.1f ms, "
-                    "%.1f ms less the waiting for a core (medians of %d runs; goal: the event "
-                    "loop answers within 50 ms)\n",
+        std::printf("%d-row sheet %s in %.0f ms; longest wait of a 10 ms timer %.1f ms, the "
+                    "most the GUI thread worked in one wait %.1f ms (medians of %d runs; goal: "
+                    "the event loop answers within 50 ms)\n",
                     bigRows, what, median(figures.shownMs), median(figures.longestMs),
-                    median(figures.longestOwnMs), bigRuns);
+                    median(figures.busiestMs), bigRuns);
     };
     report(opening, "opened");
     report(regrading, "regraded");
