@@ -228,6 +228,10 @@ int GradingFilter::columnCount(const QModelIndex &parent) const {
     return parent.isValid() || !m_model ? 0 : m_model->columnCount();
 }
 
+bool GradingFilter::hasChildren(const QModelIndex &parent) const {
+    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
 QModelIndex GradingFilter::mapToSource(const QModelIndex &proxyIndex) const {
     if (!m_model || !proxyIndex.isValid() || proxyIndex.model() != this ||
         proxyIndex.row() >= m_rows.size())

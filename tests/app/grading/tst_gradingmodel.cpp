@@ -321,6 +321,11 @@ class GradingModelTest : public QObject {
         filter.setMode(GradingFilter::RefusedOnly);
         QCOMPARE(filter.rowCount(), 1);
         QVERIFY(!held.isValid());
+        QVERIFY(filter.hasChildren());
+        QVERIFY(!filter.hasChildren(filter.index(0, 0)));
+        filter.setMode(GradingFilter::BeyondLimit, 1000);
+        QCOMPARE(filter.rowCount(), 0);
+        QVERIFY(!filter.hasChildren());
     }
 
     void binsHoldEveryGradedStudentOnce() {
