@@ -83,6 +83,7 @@ GradedClass gradeClass(const LoadedSheet &sheet, const ClassSettings &settings,
         return graded;
     if (settings.rubric)
         graded.table = grading::withMarks(graded.table, *settings.rubric);
+    graded.order = rowOrder(graded.table);
     graded.summary =
         grading::summarise(graded.table, settings.rubric ? &*settings.rubric : nullptr);
     return graded;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/grading/roworder.h"
 #include "entry/readings.h"
 #include "grading/gradedclass.h"
 #include "grading/gradedtable.h"
@@ -34,10 +35,11 @@ struct LoadedSheet {
     QList<grading::SheetRow> rows;
 };
 
-// A graded class: the table the window shows (readings included), and the
-// summary of the grading command.
+// A graded class: the table the window shows (readings included), its rows
+// in each column's order, and the summary of the grading command.
 struct GradedClass {
     grading::GradedTable table;
+    RowOrder order;
     grading::Summary summary;
     ClassSettings settings;
     // Why the sheet could not be graded with these settings (its header fits
@@ -58,7 +60,7 @@ int guessExperiment(const LoadedSheet &sheet);
 int guessIdColumns(const LoadedSheet &sheet, int experiment);
 
 // Grades every row of a sheet with the settings: marks when there is a
-// rubric, and the class summary.
+// rubric, the rows' order by each column, and the class summary.
 GradedClass gradeClass(const LoadedSheet &sheet, const ClassSettings &settings,
                        const Progress &progress = {});
 

@@ -1,5 +1,6 @@
 #include "app/grading/errorchart.h"
 
+#include "app/grading/freelater.h"
 #include "grading/savedfile.h"
 
 #include <QAreaSeries>
@@ -32,6 +33,8 @@ namespace {
 constexpr std::array BinWidths{0.25,  0.5,   1.0,   2.0,    5.0,    10.0,   20.0,    50.0,
                                100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 100000.0};
 constexpr int MostBins = 24;
+// The most students a bar lists by name.
+constexpr qsizetype MostListed = 200;
 // The most ticks labelled on either axis.
 constexpr int MostTicks = 10;
 
@@ -80,6 +83,14 @@ QAreaSeries *shadedBand(QChart *chart, double left, double right, double top,
     return area;
 }
 
+QString listing(const QStringList &students) {
+    if (students.size() <= MostListed)
+        return students.join(QStringLiteral("、"));
+    return QStringLiteral("%1……等 %2 人")
+        .arg(students.first(MostListed).join(QStringLiteral("、")))
+        .arg(students.size());
+}
+
 } // namespace
 
 QList<ErrorBin> errorBins(const grading::GradedTable &table) {
@@ -118,6 +129,8 @@ QList<ErrorBin> errorBins(const grading::GradedTable &table) {
             std::clamp<qint64>(qint64(std::floor(value / width)) - first, 0, count - 1);
         bins[i].students.append(student);
     }
+    for (ErrorBin &bin : bins)
+        bin.listing = listing(bin.students);
     return bins;
 }
 
@@ -147,8 +160,9 @@ ErrorChart::ErrorChart(QWidget *parent) : QWidget(parent) {
     showClass({});
 }
 
-void ErrorChart::showClass(const GradedClass &graded, const QList<ErrorBin> &bins) {
-    m_bins = bins;
+void ErrorChart::showClass(const GradedClass &graded, QList<ErrorBin> bins) {
+    std::swap(m_bins, bins);
+    freeOffGuiThread(std::move(bins));
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("全班相对误差分布"));
     chart->legend()->hide();
@@ -222,7 +236,7 @@ void ErrorChart::showClass(const GradedClass &graded, const QList<ErrorBin> &bin
                                QStringLiteral("%1 ~ %2 ‰：%3 人\n%4")
                                    .arg(figureText(bin.from), figureText(bin.to))
                                    .arg(bin.students.size())
-                                   .arg(bin.students.join(QStringLiteral("、"))),
+                                   .arg(bin.listing),
                                m_view);
         });
         // The standard's own value: zero relative error.
@@ -260,7 +274,7 @@ void ErrorChart::fillTable() {
                              new QTableWidgetItem(QStringLiteral("%1 ~ %2").arg(
                                  figureText(bin.from), figureText(bin.to))));
         m_binsTable->setItem(i, 1, new QTableWidgetItem(QString::number(bin.students.size())));
-        m_binsTable->setItem(i, 2, new QTableWidgetItem(bin.students.join(QStringLiteral("、"))));
+        m_binsTable->setItem(i, 2, new QTableWidgetItem(bin.listing));
     }
     m_binsTable->resizeColumnToContents(0);
 }

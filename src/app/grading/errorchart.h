@@ -16,6 +16,10 @@ struct ErrorBin {
     double from = 0;
     double to = 0;
     QStringList students;
+    // The students as the bar's tooltip and the bins' table list them: every
+    // one of a class's size; of a bar of thousands the first ones and the
+    // count, a line a reader can take in and the view can draw at once.
+    QString listing;
 };
 
 // The class's relative errors in bins of one width, their edges multiples
@@ -35,7 +39,7 @@ class ErrorChart : public QWidget {
 
     // The class's bins (errorBins of its table, counted off the GUI thread
     // for a big class) drawn with its rubric's bands.
-    void showClass(const GradedClass &graded, const QList<ErrorBin> &bins);
+    void showClass(const GradedClass &graded, QList<ErrorBin> bins);
     void showClass(const GradedClass &graded) { showClass(graded, errorBins(graded.table)); }
     const QList<ErrorBin> &bins() const { return m_bins; }
 

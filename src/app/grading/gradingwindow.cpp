@@ -1,12 +1,15 @@
 #include "app/grading/gradingwindow.h"
 
+#include "app/grading/classreport.h"
 #include "app/grading/errorchart.h"
+#include "app/grading/freelater.h"
 #include "app/grading/gradingmodel.h"
 #include "app/grading/settingspanel.h"
 #include "numbers/extended.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -25,6 +28,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -46,6 +50,7 @@ const QString SheetFilter = QStringLiteral("班级表格 (*.xlsx *.csv *.txt);;�
 const QString GradedFilter =
     QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文本，带字节顺序标记 (*.csv)");
 const QString ChartFilter = QStringLiteral("PNG 图片 (*.png);;SVG 矢量图 (*.svg)");
+const QString PdfFilter = QStringLiteral("PDF 文档 (*.pdf)");
 // A grading that lasts longer than this shows its progress and 取消.
 constexpr int ProgressDelayMs = 500;
 constexpr int ProgressTickMs = 100;
@@ -269,6 +274,11 @@ void GradingWindow::buildMenus() {
     m_saveChartAction = fileMenu->addAction(QStringLiteral("保存直方图(&H)…"));
     m_saveChartAction->setObjectName(QStringLiteral("saveChartAction"));
     connect(m_saveChartAction, &QAction::triggered, this, [this] { saveChart(); });
+    m_exportPdfAction = fileMenu->addAction(QStringLiteral("导出 PDF(&E)…"));
+    m_exportPdfAction->setObjectName(QStringLiteral("exportPdfAction"));
+    m_exportPdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_exportPdfAction->setToolTip(QStringLiteral("把全班统计和直方图导出为一页 PDF"));
+    connect(m_exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
     QAction *templateAction = fileMenu->addAction(QStringLiteral("写空白模板(&T)…"));
     templateAction->setObjectName(QStringLiteral("templateAction"));
     templateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -282,7 +292,7 @@ void GradingWindow::buildMenus() {
     tools->addAction(openAction);
     tools->addAction(m_saveAction);
     tools->addAction(templateAction);
-    for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction})
+    for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction, m_exportPdfAction})
         action->setEnabled(false);
 }
 
@@ -334,7 +344,8 @@ void GradingWindow::start(std::shared_ptr<Job> job) {
         action->setEnabled(false);
     auto *watcher = new QFutureWatcher<Outcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, job] {
-        finish(job, watcher->result());
+        // Taken out of the future, so that it is freed where finish says.
+        finish(job, watcher->future().takeResult());
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run([job] {
@@ -385,7 +396,10 @@ void GradingWindow::cancel() {
         m_table->setFocus();
 }
 
-void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outcome) {
+void GradingWindow::finish(const std::shared_ptr<Job> &job, Outcome outcome) {
+    // Whatever of the outcome is not kept (an overtaken or cancelled
+    // grading's, the sheet read before) is freed on a worker thread.
+    const auto freeLeftovers = qScopeGuard([&outcome] { freeOffGuiThread(std::move(outcome)); });
     if (job != m_job)
         return;
     m_job.reset();
@@ -405,7 +419,7 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outco
         return;
     }
     if (outcome.sheet != m_sheet) {
-        m_sheet = outcome.sheet;
+        std::swap(m_sheet, outcome.sheet);
         m_savePath.clear();
         m_settings->setExperiment(outcome.graded.settings.experiment, outcome.guessed != 0,
                                   outcome.graded.settings.sheet.idColumns);
@@ -425,15 +439,15 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, const Outcome &outco
         Q_EMIT classShown();
         return;
     }
-    m_model->setGradedClass(outcome.graded);
     const grading::Summary &summary = outcome.graded.summary;
     m_summaryText->setPlainText(grading::summaryText(summary));
     m_countLabel->setText(QStringLiteral("共 %1 人，已计算 %2 人，拒绝 %3 人")
                               .arg(summary.students)
                               .arg(summary.graded)
                               .arg(summary.refused));
-    m_chart->showClass(outcome.graded, outcome.bins);
-    for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction})
+    m_chart->showClass(outcome.graded, std::move(outcome.bins));
+    m_model->setGradedClass(std::move(outcome.graded));
+    for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction, m_exportPdfAction})
         action->setEnabled(true);
     Q_EMIT classShown();
 }
@@ -541,6 +555,28 @@ void GradingWindow::saveChart() {
         return;
     if (const QString failure = m_chart->saveChart(path); !failure.isEmpty())
         showMessage(QStringLiteral("未能保存 %1：%2").arg(path, failure));
+}
+
+void GradingWindow::exportPdf() {
+    if (!m_sheet)
+        return;
+    const QFileInfo sheet(m_sheet->path);
+    const QString path =
+        askPath(true, QStringLiteral("导出 PDF"), PdfFilter,
+                sheet.dir().filePath(sheet.completeBaseName() + QStringLiteral("-全班统计.pdf")));
+    if (path.isEmpty())
+        return;
+    ClassReport report;
+    report.title = QStringLiteral("%1 全班统计").arg(sheet.fileName());
+    report.text =
+        QStringLiteral("%1\n%2\n%3\n\n%4")
+            .arg(experimentName(m_model->gradedClass().settings.experiment),
+                 formatText(m_sheet->format), m_countLabel->text(), m_summaryText->toPlainText());
+    report.chart = m_chart->chartView();
+    if (const QString failure = saveClassReportPdf(report, path); !failure.isEmpty())
+        showMessage(QStringLiteral("未能导出 %1：%2").arg(path, failure));
+    else
+        m_formatLabel->setText(QStringLiteral("已导出 %1").arg(QFileInfo(path).fileName()));
 }
 
 void GradingWindow::rememberRecent(const QString &path) {

@@ -68,9 +68,10 @@ class GradingWindow : public QMainWindow {
     void saveAs();
     void writeTemplate();
     void saveChart();
+    void exportPdf();
     void regrade();
     void start(std::shared_ptr<Job> job);
-    void finish(const std::shared_ptr<Job> &job, const Outcome &outcome);
+    void finish(const std::shared_ptr<Job> &job, Outcome outcome);
     void cancel();
     void showProgress();
     void applyFilter();
@@ -100,6 +101,7 @@ class GradingWindow : public QMainWindow {
     QAction *m_saveAction;
     QAction *m_saveAsAction;
     QAction *m_saveChartAction;
+    QAction *m_exportPdfAction;
 
     // The sheet read last, shared with the gradings that run on it.
     std::shared_ptr<const LoadedSheet> m_sheet;

@@ -4,9 +4,11 @@
 #include "app/grading/classgrading.h"
 #include "app/grading/errorchart.h"
 #include "app/grading/gradingmodel.h"
+#include "app/grading/roworder.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,30 @@ ClassSettings standardSettings() {
     settings.rubric = std::get<grading::Rubric>(
         grading::Rubric::parse(QStringLiteral("1:100,2:90,3:80,5:60,else:40")));
     return settings;
+}
+
+// A graded table made by hand: one column of each kind that sorts
+// differently, and the rows' cells as given.
+grading::GradedTable handMadeTable(const QList<QStringList> &rows) {
+    grading::GradedTable table;
+    table.columns = {{QStringLiteral("学号"), grading::ColumnKind::Copied},
+                     {QStringLiteral("测定体积"), grading::ColumnKind::Reading},
+                     {QStringLiteral("相对误差(‰)"), grading::ColumnKind::RelativeError},
+                     {QStringLiteral("错误"), grading::ColumnKind::Message}};
+    for (const QStringList &cells : rows) {
+        grading::StudentRow row;
+        row.cells = cells;
+        row.refused = !cells.last().isEmpty();
+        table.rows.append(row);
+    }
+    return table;
+}
+
+QStringList idsOf(const grading::GradedTable &table, const QList<int> &rows) {
+    QStringList ids;
+    for (const int row : rows)
+        ids.append(table.rows.at(row).cells.first());
+    return ids;
 }
 
 int columnOf(const GradingModel &model, const QString &heading) {
@@ -185,6 +211,123 @@ class GradingModelTest : public QObject {
         QCOMPARE(shown, ids);
     }
 
+    void ordersRowsByEachColumn_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<QStringList>("ids");
+        const auto up = Qt::AscendingOrder;
+        const auto down = Qt::DescendingOrder;
+        const int all = int(RowFilter::All);
+        QTest::newRow("no column: the sheet's order")
+            << -1 << up << all << 0.0 << QStringList{"b", "a", "d", "c", "e"};
+        QTest::newRow("column not there: the sheet's order")
+            << 7 << down << all << 0.0 << QStringList{"b", "a", "d", "c", "e"};
+        QTest::newRow("texts ascending")
+            << 0 << up << all << 0.0 << QStringList{"a", "b", "c", "d", "e"};
+        // 9.99 before 24.00 as a number, not after it as a text; 25.10,
+        // 25.1 and 25.10 are one number, in the sheet's order both ways.
+        QTest::newRow("numbers ascending, ties in the sheet's order")
+            << 1 << up << all << 0.0 << QStringList{"c", "e", "b", "a", "d"};
+        QTest::newRow("numbers descending, ties in the sheet's order")
+            << 1 << down << all << 0.0 << QStringList{"b", "a", "d", "e", "c"};
+        // Numbers before texts: the empty errors of refused rows come last
+        // ascending, first descending, in the sheet's order.
+        QTest::newRow("errors ascending")
+            << 2 << up << all << 0.0 << QStringList{"d", "b", "e", "a", "c"};
+        QTest::newRow("errors descending")
+            << 2 << down << all << 0.0 << QStringList{"a", "c", "e", "b", "d"};
+        QTest::newRow("refused only, by error descending")
+            << 2 << down << int(RowFilter::RefusedOnly) << 0.0 << QStringList{"a", "c"};
+        QTest::newRow("beyond 2 permille by volume")
+            << 1 << up << int(RowFilter::BeyondLimit) << 2.0 << QStringList{"e", "d"};
+        QTest::newRow("beyond 3.10 is not 3.10")
+            << 1 << up << int(RowFilter::BeyondLimit) << 3.10 << QStringList{"d"};
+    }
+
+    void ordersRowsByEachColumn() {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(int, filter);
+        QFETCH(double, limit);
+        QFETCH(QStringList, ids);
+        const grading::GradedTable table = handMadeTable({
+            {"b", "25.10", "1.50", ""},
+            {"a", "25.1", "", "读数错误"},
+            {"d", "25.10", "-12.00", ""},
+            {"c", "9.99", "", "读数错误"},
+            {"e", "24.00", "3.10", ""},
+        });
+        const RowOrder rows = rowOrder(table);
+        QVERIFY(rows.fits(table));
+        QCOMPARE(idsOf(table, shownRows(rows, column, order, RowFilter(filter),
+                                        std::llround(limit * 100))),
+                 ids);
+    }
+
+    void sortAndFilterTogetherThroughTheProxy() {
+        GradingModel model;
+        model.setGradedClass(gradeClass(m_sheet, standardSettings()));
+        GradingFilter filter;
+        filter.setSourceModel(&model);
+        filter.sort(columnOf(model, "学号"), Qt::DescendingOrder);
+        filter.setMode(GradingFilter::RefusedOnly);
+        QCOMPARE(filter.rowCount(), 2);
+        QCOMPARE(filter.index(0, 0).data().toString(), QStringLiteral("2026004"));
+        QCOMPARE(filter.index(1, 0).data().toString(), QStringLiteral("2026003"));
+        // Each shown row maps to its student and back; the row's header is
+        // its line in the sheet.
+        for (int row = 0; row < filter.rowCount(); ++row) {
+            const QModelIndex source = filter.mapToSource(filter.index(row, 2));
+            QCOMPARE(source.data(), filter.index(row, 2).data());
+            QCOMPARE(filter.mapFromSource(source), filter.index(row, 2));
+            QCOMPARE(filter.headerData(row, Qt::Vertical),
+                     model.headerData(source.row(), Qt::Vertical));
+        }
+        QVERIFY(!filter.mapFromSource(model.index(0, 0)).isValid());
+        QCOMPARE(filter.headerData(0, Qt::Horizontal).toString(), QStringLiteral("学号"));
+    }
+
+    void regradingKeepsTheViewOnItsStudent() {
+        GradingModel model;
+        model.setGradedClass(gradeClass(m_sheet, standardSettings()));
+        GradingFilter filter;
+        filter.setSourceModel(&model);
+        const int error = columnOf(model, "相对误差(‰)");
+        filter.sort(error, Qt::DescendingOrder);
+        // The refused 2026003 and 2026004 first, then 2026001 (2.27) and
+        // 2026002 (-26.60).
+        QPersistentModelIndex held = filter.index(2, error);
+        QCOMPARE(filter.index(2, 0).data().toString(), QStringLiteral("2026001"));
+        QSignalSpy reset(&filter, &QAbstractItemModel::modelReset);
+        QSignalSpy layout(&filter, &QAbstractItemModel::layoutChanged);
+        // 15.612 read as 15.6120: 2026003 is graded and sorts among the
+        // numbers.
+        ClassSettings settings = standardSettings();
+        settings.sheet.padDecimals = true;
+        model.setGradedClass(gradeClass(m_sheet, settings));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(layout.size(), 1);
+        QCOMPARE(filter.index(0, 0).data().toString(), QStringLiteral("2026004"));
+        QCOMPARE(filter.index(3, 0).data().toString(), QStringLiteral("2026003"));
+        for (int row = 1; row < 3; ++row)
+            QVERIFY(filter.index(row, error).data().toDouble() >
+                    filter.index(row + 1, error).data().toDouble());
+        QVERIFY(held.isValid());
+        QCOMPARE(filter.index(held.row(), 0).data().toString(), QStringLiteral("2026001"));
+        QCOMPARE(held.data(), filter.index(held.row(), error).data());
+        // Filtered out, it lets go.
+        filter.setMode(GradingFilter::RefusedOnly);
+        QCOMPARE(filter.rowCount(), 1);
+        QVERIFY(!held.isValid());
+        QVERIFY(filter.hasChildren());
+        QVERIFY(!filter.hasChildren(filter.index(0, 0)));
+        filter.setMode(GradingFilter::BeyondLimit, 1000);
+        QCOMPARE(filter.rowCount(), 0);
+        QVERIFY(!filter.hasChildren());
+    }
+
     void binsHoldEveryGradedStudentOnce() {
         const GradedClass graded = gradeClass(m_sheet, standardSettings());
         const QList<ErrorBin> bins = errorBins(graded.table);
@@ -217,6 +360,26 @@ class GradingModelTest : public QObject {
         ErrorChart chart;
         chart.showClass(graded);
         QCOMPARE(chart.binsTable()->rowCount(), 0);
+    }
+
+    void binOfThousandsListsTheFirstStudentsAndTheCount() {
+        grading::GradedTable table = handMadeTable({});
+        for (int i = 0; i < 1000; ++i)
+            table.rows.append({{QString::number(10000 + i), "25.10", "1.00", ""}, i + 2});
+        const QList<ErrorBin> bins = errorBins(table);
+        const auto full = std::find_if(bins.begin(), bins.end(),
+                                       [](const ErrorBin &bin) { return !bin.students.isEmpty(); });
+        QVERIFY(full != bins.end());
+        QCOMPARE(full->students.size(), 1000);
+        QVERIFY(full->listing.startsWith(QStringLiteral("10000、10001、")));
+        QVERIFY(full->listing.endsWith(QStringLiteral("10199……等 1000 人")));
+        ErrorChart chart;
+        GradedClass graded;
+        graded.table = table;
+        chart.showClass(graded, bins);
+        QCOMPARE(chart.binsTable()->item(int(full - bins.begin()), 1)->text(),
+                 QStringLiteral("1000"));
+        QCOMPARE(chart.binsTable()->item(int(full - bins.begin()), 2)->text(), full->listing);
     }
 
     void chartTextAlternativeListsTheBins() {

@@ -341,6 +341,104 @@ class GradingWindowTest : public QObject {
         QCOMPARE(window.column("学号"), (QStringList{"2026002"}));
     }
 
+    void sortsEveryWayThroughTheHeader_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QStringList>("ids");
+        // Readings as numbers (9.99 first), equal ones in the sheet's order
+        // both ways; names as texts.
+        QTest::newRow("volume ascending")
+            << "测定体积" << 1
+            << QStringList{"2026005", "2026003", "2026002", "2026001", "2026004"};
+        QTest::newRow("volume descending")
+            << "测定体积" << 2
+            << QStringList{"2026001", "2026004", "2026002", "2026003", "2026005"};
+        QTest::newRow("name ascending")
+            << "姓名" << 1 << QStringList{"2026004", "2026001", "2026002", "2026003", "2026005"};
+        QTest::newRow("id descending")
+            << "学号" << 2 << QStringList{"2026005", "2026004", "2026003", "2026002", "2026001"};
+        QTest::newRow("message descending")
+            << "错误" << 2 << QStringList{"2026003", "2026001", "2026002", "2026004", "2026005"};
+    }
+
+    void sortsEveryWayThroughTheHeader() {
+        QFETCH(QString, heading);
+        QFETCH(int, clicks);
+        QFETCH(QStringList, ids);
+        const QString sheet = path("排序.csv");
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ClassCsv + "2026004,孙八,16.5432,15.2154,24.85,25.10\r\n"
+                              "2026005,钱七,16.5432,15.2154,24.85,9.99\r\n");
+        file.close();
+        Window window;
+        QSignalSpy shown(&*window, &GradingWindow::classShown);
+        window->openSheet(sheet);
+        QVERIFY(window.waitShown(shown));
+        QHeaderView *header = window->table()->horizontalHeader();
+        int column = -1;
+        for (int section = 0; section < header->count(); ++section)
+            if (window->table()->model()->headerData(section, Qt::Horizontal) == heading)
+                column = section;
+        QVERIFY(column >= 0);
+        for (int click = 0; click < clicks; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, 5));
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(window.column("学号"), ids);
+        // Each row's header is still its student's line in the sheet.
+        for (int row = 0; row < ids.size(); ++row)
+            QCOMPARE(window->table()->model()->headerData(row, Qt::Vertical).toString(),
+                     QString::number(ids.at(row).right(1).toInt() + 1));
+        QCOMPARE(window->table()->verticalHeader()->count(), ids.size());
+    }
+
+    void regradingKeepsSortFilterAndCurrentCell() {
+        Window window;
+        QSignalSpy shown(&*window, &GradingWindow::classShown);
+        openClass(window, shown);
+        QTableView *table = window->table();
+        QHeaderView *header = table->horizontalHeader();
+        int errorColumn = -1;
+        for (int column = 0; column < header->count(); ++column)
+            if (table->model()->headerData(column, Qt::Horizontal) == "相对误差(‰)")
+                errorColumn = column;
+        for (int click = 0; click < 2; ++click)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(errorColumn) + 5, 5));
+        QCOMPARE(window.column("学号"), (QStringList{"2026003", "2026001", "2026002"}));
+        // The instructor clicks 2026001's error.
+        const QModelIndex cell = table->model()->index(1, errorColumn);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QCOMPARE(table->currentIndex(), cell);
+        // 15.612 read as 15.6120: 2026003 is graded, below -26.60.
+        QTest::mouseClick(window.find<QCheckBox>("padDecimalsBox"), Qt::LeftButton, {},
+                          QPoint(5, 5));
+        QVERIFY(window.waitShown(shown));
+        QCOMPARE(window.column("学号"), (QStringList{"2026001", "2026002", "2026003"}));
+        QCOMPARE(header->sortIndicatorSection(), errorColumn);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QCOMPARE(table->currentIndex().column(), errorColumn);
+        QCOMPARE(table->currentIndex().data().toString(), QStringLiteral("2.27"));
+
+        // Only the refused: none once the class is regraded without them.
+        QTest::mouseClick(window.find<QCheckBox>("padDecimalsBox"), Qt::LeftButton, {},
+                          QPoint(5, 5));
+        QVERIFY(window.waitShown(shown));
+        auto *filter = window.find<QComboBox>("filterBox");
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Down);
+        QCOMPARE(window.column("学号"), (QStringList{"2026003"}));
+        QCOMPARE(table->verticalHeader()->count(), 1);
+        QTest::mouseClick(window.find<QCheckBox>("padDecimalsBox"), Qt::LeftButton, {},
+                          QPoint(5, 5));
+        QVERIFY(window.waitShown(shown));
+        QCOMPARE(table->model()->rowCount(), 0);
+        QCOMPARE(table->verticalHeader()->count(), 0);
+        QVERIFY(!table->currentIndex().isValid());
+    }
+
     void savesWorkbookWithCtrlSAndReadsItBack() {
         Window window;
         QSignalSpy shown(&*window, &GradingWindow::classShown);
@@ -391,6 +489,8 @@ class GradingWindowTest : public QObject {
                                    << "图.png" << QByteArray("\x89PNG");
         QTest::newRow("chart svg") << "saveChartAction"
                                    << "图.svg" << QByteArray("<?xml");
+        QTest::newRow("summary and chart pdf") << "exportPdfAction"
+                                               << "统计.pdf" << QByteArray("%PDF-");
     }
 
     void writesTemplateAndChart() {
@@ -406,7 +506,15 @@ class GradingWindowTest : public QObject {
         QTRY_VERIFY(QFile::exists(file));
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().startsWith(start));
+        const QByteArray bytes = written.readAll();
+        QVERIFY(bytes.startsWith(start));
+        if (action == "exportPdfAction") {
+            // One whole page, its fonts in the file.
+            QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+            QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 1);
+            QVERIFY(bytes.contains("/FontFile"));
+            QVERIFY(window.find<QLabel>("formatLabel")->text().contains("已导出"));
+        }
         if (action == "templateAction") {
             const QJsonObject cells = readWorkbook(file)
                                           .value("sheets")
