@@ -130,10 +130,10 @@ QString XlsxBook::saveTo(const QString &path) {
     QFile written(m_file);
     if (!written.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot write %1: %2").arg(path, written.errorString());
-    const QByteArray bytes = written.readAll();
+    const QString failure = saveWholeFrom(path, written);
     written.close();
     written.remove();
-    return saveWhole(path, bytes);
+    return failure;
 }
 
 } // namespace grading
