@@ -3,10 +3,10 @@
 #include "grading/rubric.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace grading {
 
@@ -195,17 +195,54 @@ QString joined(const QList<int> &numbers, const QString &separator) {
 } // namespace
 
 int significantDigitsOf(const QString &shown) {
-    static const QRegularExpression number(
-        QStringLiteral("\\A[+-]?([0-9]*)(?:\\.([0-9]*))?(?:[eE][+-]?[0-9]+)?\\z"));
-    const QRegularExpressionMatch match = number.match(shown.trimmed());
-    if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(2) == 0))
+    // A plain figure: [+-]digits[.digits][(e|E)[+-]digits], blanks around it
+    // left out. Scanned by hand: it runs for every value of every row.
+    const QString text = shown.trimmed();
+    const auto isDigit = [&text](qsizetype at) {
+        return at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9';
+    };
+    const auto isOneOf = [&text](qsizetype at, char16_t a, char16_t b) {
+        return at < text.size() && (text.at(at) == a || text.at(at) == b);
+    };
+    qsizetype at = isOneOf(0, u'+', u'-') ? 1 : 0;
+    const qsizetype integerStart = at;
+    while (isDigit(at))
+        ++at;
+    const qsizetype integerEnd = at;
+    qsizetype fractionStart = at;
+    if (at < text.size() && text.at(at) == u'.') {
+        fractionStart = ++at;
+        while (isDigit(at))
+            ++at;
+    }
+    const qsizetype fractionEnd = std::max(at, fractionStart);
+    if (isOneOf(at, u'e', u'E')) {
+        at += isOneOf(at + 1, u'+', u'-') ? 2 : 1;
+        const qsizetype exponentStart = at;
+        while (isDigit(at))
+            ++at;
+        if (at == exponentStart)
+            return 0;
+    }
+    const qsizetype integerDigits = integerEnd - integerStart;
+    const qsizetype fractionDigits = fractionEnd - fractionStart;
+    if (at != text.size() || (integerDigits == 0 && fractionDigits == 0))
         return 0;
-    QString digits = match.captured(1) + match.captured(2);
-    const qsizetype first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    // The digits from the first that is not zero, across the point.
+    qsizetype leadingZeros = 0;
+    bool found = false;
+    for (const auto &[from, to] :
+         {std::pair{integerStart, integerEnd}, std::pair{fractionStart, fractionEnd}}) {
+        for (qsizetype i = from; i < to && !found; ++i) {
+            found = text.at(i) != u'0';
+            leadingZeros += !found;
+        }
+    }
+    const qsizetype significant = integerDigits + fractionDigits - leadingZeros;
     // Zero shows as many digits as it has after its point, at least one.
-    if (first < 0)
-        return std::max(int(match.capturedLength(2)), 1);
-    return int(digits.size() - first);
+    if (significant == 0)
+        return std::max(int(fractionDigits), 1);
+    return int(significant);
 }
 
 QString withSignificantDigits(double value, int digits) {

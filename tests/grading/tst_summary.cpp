@@ -225,6 +225,18 @@ class TestSummary : public QObject {
         QTest::newRow("zero") << "0.00" << 2;
         QTest::newRow("no number") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
+        QTest::newRow("blanks around") << " 0.0500 " << 3;
+        QTest::newRow("plus sign") << "+12.5" << 3;
+        QTest::newRow("point first") << ".050" << 2;
+        QTest::newRow("point last") << "120." << 3;
+        QTest::newRow("zeros both sides of the point") << "00.00700" << 3;
+        QTest::newRow("whole zero") << "0" << 1;
+        QTest::newRow("small exponent") << "5.0e-3" << 2;
+        QTest::newRow("exponent without digits") << "1.5E+" << 0;
+        QTest::newRow("point alone") << "." << 0;
+        QTest::newRow("sign alone") << "-" << 0;
+        QTest::newRow("text after") << "1.5x" << 0;
+        QTest::newRow("two points") << "1.5.2" << 0;
     }
     void countsShownDigits() {
         QFETCH(QString, shown);
