@@ -1,11 +1,18 @@
 // How the grading command copes with large class sheets: the real program
 // `diheng grade` run on a sheet of N rows of experiment 1, as CSV and as an
 // .xlsx workbook, with the rows per second and the program's peak resident
-// size. Goals: 1,000,000 CSV rows in under 5 s on one core, and a peak
-// memory that does not grow with the sheet (the rows are streamed).
+// size; then CSV sheets of 10,000, 100,000 and 1,000,000 rows graded with
+// marks into a CSV file and into a workbook (-o), the peak resident size of
+// each and how much it grew for each added row. Goals: 1,000,000 CSV rows in
+// under 5 s on one core, and a peak memory that does not grow with the
+// sheet beyond the summary's values (the rows are streamed: each result's
+// value is kept for the median, 8 bytes and one for its decimals, and each
+// id's fingerprint, 16 bytes, for ids given twice).
 //
-// Run: bench/bench_sheets [ROWS...] (default 100000 1000000 for CSV and
-// 100000 for the workbook; DIHENG_BENCH_ROWS gives one count for all).
+// Run: bench/bench_sheets. Each figure is the median of DIHENG_BENCH_RUNS
+// runs (3 by default); DIHENG_BENCH_ROWS gives one row count for all;
+// DIHENG_BENCH_BASELINE names another build of the program (an older one)
+// to run beside it, its figures printed on the same line.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -17,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,15 +118,17 @@ struct Measured {
     long peakKilobytes = 0;
 };
 
-// The program run on the sheet, its output thrown away. A child forked,
-// not spawned: a process spawned with vfork takes the benchmark's own peak
-// as the start of its peak resident size.
-Measured grade(const QString &sheet) {
-    const QByteArray program = DIHENG_PROGRAM;
+// The program run on the sheet, with extra arguments, its standard output
+// thrown away. A child forked, not spawned: a process spawned with vfork
+// takes the benchmark's own peak as the start of its peak resident size.
+Measured grade(const QByteArray &program, const QString &sheet, const QList<QByteArray> &extra) {
     const QByteArray file = sheet.toLocal8Bit();
-    const char *arguments[] = {
-        program.constData(), "grade",          "--experiment", "1", "--standard1", "0.1010",
-        "--pad-decimals",    file.constData(), nullptr};
+    QList<const char *> arguments = {program.constData(), "grade",  "--experiment",  "1",
+                                     "--standard1",       "0.1010", "--pad-decimals"};
+    for (const QByteArray &argument : extra)
+        arguments.append(argument.constData());
+    arguments.append(file.constData());
+    arguments.append(nullptr);
     Measured measured;
     QElapsedTimer timer;
     timer.start();
@@ -129,7 +139,7 @@ Measured grade(const QString &sheet) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execv(program.constData(), const_cast<char *const *>(arguments));
+        execv(program.constData(), const_cast<char *const *>(arguments.data()));
         _exit(127);
     }
     int status = 0;
@@ -141,6 +151,33 @@ Measured grade(const QString &sheet) {
     measured.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return measured;
+}
+
+template <typename Value> Value medianOf(QList<Value> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The median of runs runs: each figure's median on its own.
+Measured medianGrade(const QByteArray &program, const QString &sheet,
+                     const QList<QByteArray> &extra, int runs) {
+    QList<double> seconds;
+    QList<double> cpuSeconds;
+    QList<long> peaks;
+    Measured median;
+    median.status = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Measured measured = grade(program, sheet, extra);
+        if (measured.status != 0)
+            median.status = measured.status;
+        seconds.append(measured.seconds);
+        cpuSeconds.append(measured.cpuSeconds);
+        peaks.append(measured.peakKilobytes);
+    }
+    median.seconds = medianOf(seconds);
+    median.cpuSeconds = medianOf(cpuSeconds);
+    median.peakKilobytes = medianOf(peaks);
+    return median;
 }
 
 // Makes a sheet in a child process, so that the benchmark stays small for
@@ -156,8 +193,8 @@ template <typename Write> bool makeSheet(Write write) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool report(const char *kind, int rows, const QString &sheet) {
-    const Measured measured = grade(sheet);
+bool report(const char *kind, int rows, const QString &sheet, int runs) {
+    const Measured measured = medianGrade(DIHENG_PROGRAM, sheet, {}, runs);
     std::printf("%-5s %8d rows  %7.2f s (processor %6.2f s)  %8.0f rows/s of processor  "
                 "peak %6.1f MB  (status %d)\n",
                 kind, rows, measured.seconds, measured.cpuSeconds,
@@ -166,28 +203,101 @@ bool report(const char *kind, int rows, const QString &sheet) {
     return measured.status == 0;
 }
 
+// The peak of each program for each size of sheet, written to a file named
+// output (its ending chooses CSV or a workbook).
+struct OutputRun {
+    int rows = 0;
+    Measured current;
+    Measured baseline;
+};
+
+void printOutputRun(const char *kind, const OutputRun &run, bool withBaseline) {
+    std::printf("CSV -> %-4s %8d rows  processor %6.2f s  peak %7.1f MB", kind, run.rows,
+                run.current.cpuSeconds, double(run.current.peakKilobytes) / 1024.0);
+    if (withBaseline)
+        std::printf("   | before: processor %6.2f s  peak %7.1f MB", run.baseline.cpuSeconds,
+                    double(run.baseline.peakKilobytes) / 1024.0);
+    std::printf("\n");
+}
+
+// The growth of the peak per added row, from the smallest sheet to the
+// largest.
+void printGrowth(const char *kind, const QList<OutputRun> &runs, bool withBaseline) {
+    if (runs.size() < 2)
+        return;
+    const OutputRun &first = runs.first();
+    const OutputRun &last = runs.last();
+    const double added = double(last.rows - first.rows);
+    const auto perRow = [added](const Measured &small, const Measured &large) {
+        return double(large.peakKilobytes - small.peakKilobytes) * 1024.0 / added;
+    };
+    std::printf("CSV -> %-4s peak grows %6.1f bytes a row", kind,
+                perRow(first.current, last.current));
+    if (withBaseline)
+        std::printf("   | before: %6.1f bytes a row", perRow(first.baseline, last.baseline));
+    std::printf("\n");
+}
+
 } // namespace
 
 int main() {
     bool ok = false;
     const int given = qEnvironmentVariableIntValue("DIHENG_BENCH_ROWS", &ok);
-    const QList<int> csvRows = ok && given > 0 ? QList<int>{given} : QList<int>{100000, 1000000};
-    const QList<int> workbookRows = ok && given > 0 ? QList<int>{given} : QList<int>{100000};
+    const bool oneCount = ok && given > 0;
+    const QList<int> csvRows = oneCount ? QList<int>{given} : QList<int>{100000, 1000000};
+    const QList<int> workbookRows = oneCount ? QList<int>{given} : QList<int>{100000};
+    const QList<int> outputRows = oneCount ? QList<int>{given} : QList<int>{10000, 100000, 1000000};
+    const int givenRuns = qEnvironmentVariableIntValue("DIHENG_BENCH_RUNS", &ok);
+    const int runs = ok && givenRuns > 0 ? givenRuns : 3;
+    const QByteArray baseline = qgetenv("DIHENG_BENCH_BASELINE");
+    const bool withBaseline = !baseline.isEmpty();
 
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
     bool all = true;
-    std::printf("Goals: 1,000,000 CSV rows in under 5 s; peak memory flat with the rows.\n");
+    std::printf("Goals: 1,000,000 CSV rows in under 5 s; peak memory flat with the rows.\n"
+                "Medians of %d runs.\n",
+                runs);
     for (const int rows : csvRows) {
         const QString path = dir.filePath(QStringLiteral("class-%1.csv").arg(rows));
-        all = makeSheet([&] { return writeCsv(path, rows); }) && report("CSV", rows, path) && all;
+        all = makeSheet([&] { return writeCsv(path, rows); }) && report("CSV", rows, path, runs) &&
+              all;
         QFile::remove(path);
     }
     for (const int rows : workbookRows) {
         const QString path = dir.filePath(QStringLiteral("class-%1.xlsx").arg(rows));
-        all = makeSheet([&] { return writeWorkbook(path, rows); }) && report("xlsx", rows, path) &&
-              all;
+        all = makeSheet([&] { return writeWorkbook(path, rows); }) &&
+              report("xlsx", rows, path, runs) && all;
+        QFile::remove(path);
     }
+
+    // Graded with marks and the summary into files, as an instructor does.
+    const QList<std::pair<const char *, QString>> outputs = {
+        {"CSV", dir.filePath(QStringLiteral("成绩.csv"))},
+        {"xlsx", dir.filePath(QStringLiteral("成绩.xlsx"))}};
+    QList<QList<OutputRun>> measured(outputs.size());
+    for (const int rows : outputRows) {
+        const QString path = dir.filePath(QStringLiteral("class-%1.csv").arg(rows));
+        if (!makeSheet([&] { return writeCsv(path, rows); }))
+            return 1;
+        for (qsizetype i = 0; i < outputs.size(); ++i) {
+            const QList<QByteArray> extra = {"--score", "1:100,2:90,3:80,5:60,else:40", "-o",
+                                             outputs.at(i).second.toLocal8Bit()};
+            OutputRun run;
+            run.rows = rows;
+            run.current = medianGrade(DIHENG_PROGRAM, path, extra, runs);
+            all = run.current.status == 0 && all;
+            if (withBaseline)
+                run.baseline = medianGrade(baseline, path, extra, runs);
+            printOutputRun(outputs.at(i).first, run, withBaseline);
+            std::fflush(stdout);
+            measured[i].append(run);
+            QFile::remove(outputs.at(i).second);
+        }
+        QFile::remove(path);
+    }
+    for (qsizetype i = 0; i < outputs.size(); ++i)
+        printGrowth(outputs.at(i).first, measured.at(i), withBaseline);
     return all ? 0 : 1;
 }

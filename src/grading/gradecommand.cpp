@@ -13,6 +13,7 @@
 #include "grading/gradedworkbook.h"
 #include "grading/graderow.h"
 #include "grading/gradesheet.h"
+#include "grading/rowgrading.h"
 #include "grading/rubric.h"
 #include "grading/savedfile.h"
 #include "grading/sheet.h"
@@ -24,9 +25,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -326,81 +329,88 @@ QString placeText(int line, int column, const SheetColumns *columns) {
 const QString DroppedZerosHint =
     QString::fromUtf16(u"（表格软件可能去掉了末尾的 0：可用 --pad-decimals 按补齐 0 计算）");
 
-// The graded table's columns: the id columns with the header's texts, the
-// results, the relative errors and the messages.
-GradedTable emptyTable(const Options &options, const GradeLayout &layout,
-                       const QStringList &header) {
-    GradedTable table;
+// The graded class's columns: the id columns with the header's texts, the
+// results, the relative errors, the marks with a rubric, and the messages.
+QList<GradedColumn> gradedColumns(const Options &options, const GradeLayout &layout,
+                                  const QStringList &header) {
+    QList<GradedColumn> columns;
     for (int column = 0; column < options.idColumns; ++column)
-        table.columns.append({header.value(column), ColumnKind::Copied});
+        columns.append({header.value(column), ColumnKind::Copied});
     for (const QString &caption : layout.resultCaptions)
-        table.columns.append({caption, ColumnKind::Result});
+        columns.append({caption, ColumnKind::Result});
     for (const QString &caption : layout.errorCaptions)
-        table.columns.append({caption, ColumnKind::RelativeError});
-    table.columns.append({ErrorHeading, ColumnKind::Message});
-    return table;
+        columns.append({caption, ColumnKind::RelativeError});
+    if (options.rubric)
+        columns.append({markHeading(), ColumnKind::Mark});
+    columns.append({ErrorHeading, ColumnKind::Message});
+    return columns;
 }
 
-// Grades the rows after the header into the table.
+// Grades the rows after the header, handing each to take as soon as it is
+// graded, with its cells in the order of gradedColumns(); what is said about
+// the refused rows goes to the report.
 void gradeRows(const Options &options, const GradeLayout &layout, SheetReader &reader,
-               const SheetColumns &columns, GradedTable &table, RowReport &report) {
+               const SheetColumns &columns, RowReport &report,
+               const std::function<void(const StudentRow &)> &take) {
     const qsizetype emptyValues = layout.resultCaptions.size() + layout.errorCaptions.size();
-    SheetRow row;
-    while (reader.next(row)) {
-        QStringList line = row.cells.mid(0, options.idColumns);
-        while (line.size() < options.idColumns)
-            line.append(QString());
-        report.identify(line.value(0), row.number);
-
-        QString refusal;
-        // The sheet column the refusal is about, if it is about one.
-        int faultyColumn = -1;
-        if (!row.fault.isEmpty()) {
-            faultyColumn = row.faultColumn;
-            refusal = row.faultColumn < 0
-                          ? row.fault
-                          : columnLetters(row.faultColumn) + QStringLiteral("列：") + row.fault;
-            report.refused(placeText(row.number, row.faultColumn, nullptr) + row.fault);
-        } else if (SheetReadings readings = columns.readingsOf(row.cells);
-                   !readings.refusal.isEmpty()) {
-            refusal = readings.refusal;
-            faultyColumn = readings.refusalColumn;
-            report.refused(placeText(row.number, readings.refusalColumn, &columns) +
-                           QStringLiteral("“") + row.cells.value(readings.refusalColumn) +
-                           QStringLiteral("”") + readings.refusal);
-        } else {
-            if (options.padDecimals) {
-                for (qsizetype i = 0; i < readings.texts.size(); ++i)
-                    readings.texts[i] = padDecimals(readings.texts.at(i), readings.kinds.at(i));
-            }
-            const GradedRow graded =
-                gradeRow(*options.experiment, layout, readings.texts, options.standards);
-            if (graded.error.isEmpty()) {
-                report.computed();
-                line += graded.values;
-                line += graded.relativeErrors;
+    StudentRow student;
+    gradeSheetRows(
+        *options.experiment, layout, columns, options.standards, options.padDecimals,
+        [&reader](SheetRow &row) { return reader.next(row); },
+        [&](const GradedSheetRow &graded) {
+            const SheetRow &row = *graded.row;
+            QStringList &line = student.cells;
+            line = row.cells.mid(0, options.idColumns);
+            while (line.size() < options.idColumns)
                 line.append(QString());
-                table.rows.append({line, row.number, false, -1});
-                continue;
+            report.identify(line.value(0), row.number);
+            student.line = row.number;
+            student.refused = graded.refused();
+            student.faultyColumn = graded.faultySheetColumn;
+
+            const SheetReadings &readings = graded.readings;
+            switch (graded.refusal) {
+            case GradedSheetRow::Refusal::None:
+                report.computed();
+                line += graded.graded.values;
+                line += graded.graded.relativeErrors;
+                if (options.rubric) {
+                    const std::optional<int> mark =
+                        options.rubric->markFor(graded.graded.relativeErrors);
+                    line.append(mark ? QString::number(*mark) : QString());
+                }
+                line.append(QString());
+                take(student);
+                return true;
+            case GradedSheetRow::Refusal::Structure:
+                report.refused(placeText(row.number, row.faultColumn, nullptr) + row.fault);
+                break;
+            case GradedSheetRow::Refusal::Readings:
+                report.refused(placeText(row.number, readings.refusalColumn, &columns) +
+                               QStringLiteral("“") + row.cells.value(readings.refusalColumn) +
+                               QStringLiteral("”") + readings.refusal);
+                break;
+            case GradedSheetRow::Refusal::Judged:
+                if (const qsizetype index = graded.graded.faultColumn; index < 0) {
+                    report.refused(placeText(row.number, -1, &columns) + graded.graded.reason);
+                } else {
+                    const QString &text = graded.judged.at(index);
+                    QString said = placeText(row.number, readings.columns.at(index), &columns) +
+                                   QStringLiteral("“") + text + QStringLiteral("”") +
+                                   graded.graded.reason;
+                    if (!options.padDecimals && lacksDecimals(text, readings.kinds.at(index)))
+                        said += DroppedZerosHint;
+                    report.refused(said);
+                }
+                break;
             }
-            refusal = graded.error;
-            const qsizetype index = graded.faultColumn;
-            if (index < 0) {
-                report.refused(placeText(row.number, -1, &columns) + graded.reason);
-            } else {
-                const QString &text = readings.texts.at(index);
-                faultyColumn = readings.columns.at(index);
-                QString said = placeText(row.number, readings.columns.at(index), &columns) +
-                               QStringLiteral("“") + text + QStringLiteral("”") + graded.reason;
-                if (!options.padDecimals && lacksDecimals(text, readings.kinds.at(index)))
-                    said += DroppedZerosHint;
-                report.refused(said);
-            }
-        }
-        line += QStringList(emptyValues, QString());
-        line.append(refusal);
-        table.rows.append({line, row.number, true, faultyColumn});
-    }
+            line += QStringList(emptyValues, QString());
+            if (options.rubric)
+                line.append(QString());
+            line.append(graded.message);
+            take(student);
+            return true;
+        });
 }
 
 bool toStandardOutput(const Options &options) {
@@ -423,21 +433,69 @@ QString writeTemplate(const Options &options, QIODevice &output) {
     return {};
 }
 
-// The graded class, to its file (a workbook for a name ending in .xlsx, else
-// CSV with a byte-order mark) or as CSV to output; the message of a
-// failure, or empty.
-QString writeGraded(const Options &options, const GradedTable &table, const Summary &summary,
-                    QIODevice &output) {
-    if (!toStandardOutput(options)) {
-        if (isWorkbookName(options.output))
-            return writeGradedWorkbook(table, summary, options.output);
-        return saveWhole(options.output, gradedCsv(table, ByteOrderMark::With));
+// Where the graded rows go as they are graded: as CSV to output, or to the
+// file asked for (a workbook for a name ending in .xlsx, else CSV with a
+// byte-order mark), which is written whole or not at all.
+class GradedOutput {
+  public:
+    GradedOutput(const Options &options, QIODevice &output, const QList<GradedColumn> &columns)
+        : m_path(options.output) {
+        if (toStandardOutput(options)) {
+            m_csv.emplace(output, standardOutputMark(options), QStringLiteral("the output"));
+        } else if (isWorkbookName(m_path)) {
+            m_workbook.emplace(columns);
+            return;
+        } else {
+            m_file.emplace(m_path);
+            if (!m_file->open(QIODevice::WriteOnly)) {
+                m_failure =
+                    QStringLiteral("cannot write %1: %2").arg(m_path, m_file->errorString());
+                return;
+            }
+            m_csv.emplace(*m_file, ByteOrderMark::With, m_path);
+        }
+        m_csv->writeHeadings(columns);
     }
-    const QByteArray csv = gradedCsv(table, standardOutputMark(options));
-    if (output.write(csv) != csv.size())
-        return QStringLiteral("cannot write the output: ") + output.errorString();
-    return {};
-}
+
+    void write(const StudentRow &row) {
+        if (m_workbook)
+            m_workbook->write(row);
+        else if (m_csv)
+            m_csv->write(row);
+    }
+
+    // The rows written out; a file only when the sheet was read to its end
+    // (whole), else left as it was. The message of a failure, or empty.
+    QString finish(const Summary &summary, bool whole) {
+        if (!m_file && !m_workbook) {
+            m_csv->finish();
+            return m_csv->failure();
+        }
+        if (!whole) {
+            if (m_file)
+                m_file->cancelWriting();
+            return {};
+        }
+        if (m_workbook)
+            return m_workbook->saveTo(summary, m_path);
+        if (!m_failure.isEmpty())
+            return m_failure;
+        if (!m_csv->finish()) {
+            m_file->cancelWriting();
+            return m_csv->failure();
+        }
+        if (!m_file->commit())
+            return QStringLiteral("cannot write %1: %2").arg(m_path, m_file->errorString());
+        return {};
+    }
+
+  private:
+    QString m_path;
+    std::optional<QSaveFile> m_file;
+    std::optional<GradedCsvWriter> m_csv;
+    std::optional<GradedWorkbookWriter> m_workbook;
+    QString m_failure;
+};
 
 } // namespace
 
@@ -611,18 +669,22 @@ int runGrade(const QStringList &arguments, QIODevice &input, QIODevice &output,
                     *problem);
     const SheetColumns &columns = std::get<SheetColumns>(mapped);
 
-    GradedTable table = emptyTable(options, layout, header.cells);
+    // Each row is written out and counted as soon as it is graded: nothing
+    // of the class is kept but the summary's figures and what is said about
+    // the refused rows.
+    const QList<GradedColumn> graded = gradedColumns(options, layout, header.cells);
+    GradedOutput written(options, output, graded);
+    SummaryTally tally(graded, options.rubric ? &*options.rubric : nullptr);
     RowReport report;
-    gradeRows(options, layout, reader, columns, table, report);
-    if (options.rubric)
-        table = withMarks(table, *options.rubric);
-    const Summary summary = summarise(table, options.rubric ? &*options.rubric : nullptr);
+    gradeRows(options, layout, reader, columns, report, [&](const StudentRow &row) {
+        written.write(row);
+        tally.add(row);
+    });
+    const Summary summary = tally.summary();
     // A sheet that breaks off: the rows before go to standard output, but
     // a file is written whole or not at all.
     const bool brokenOff = !reader.failure().isEmpty();
-    QString failure;
-    if (!brokenOff || toStandardOutput(options))
-        failure = writeGraded(options, table, summary, output);
+    const QString failure = written.finish(summary, !brokenOff);
     report.write(errors);
     if (options.summary)
         errors << summaryText(summary);

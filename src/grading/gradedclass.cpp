@@ -5,6 +5,7 @@
 
 #include "grading/graderow.h"
 #include "grading/gradesheet.h"
+#include "grading/rowgrading.h"
 
 #include "experiments/registry.h"
 
@@ -91,17 +92,58 @@ std::variant<GradedTable, QString> gradedSheet(const experiments::ExperimentDefi
         return *message;
     const SheetColumns &columns = std::get<SheetColumns>(mapped);
 
-    // The readings each row holds, found first: their count sets the
-    // table's reading columns (experiment 5 has as many groups as a row).
-    QList<SheetReadings> found;
-    found.reserve(rows.size());
-    qsizetype readings = layout.columns.size() + layout.groupColumns.size();
-    for (const SheetRow &row : rows) {
-        found.append(row.fault.isEmpty() ? columns.readingsOf(row.cells) : SheetReadings{});
-        readings = std::max(readings, found.last().texts.size());
-    }
-
+    // Each row as graded: the id columns, the readings as typed, then the
+    // results and the message. The table's reading columns are as many as
+    // the widest row has (experiment 5 has as many groups as a row), known
+    // once every row is graded: each row's are padded to them then.
     GradedTable table;
+    table.rows.reserve(rows.size());
+    QList<qsizetype> typedCounts;
+    typedCounts.reserve(rows.size());
+    qsizetype readings = layout.columns.size() + layout.groupColumns.size();
+    const QStringList noResults(layout.resultCaptions.size() + layout.errorCaptions.size());
+    qsizetype nextRow = 0;
+    gradeSheetRows(
+        experiment, layout, columns, standards, options.padDecimals,
+        [&rows, &nextRow](SheetRow &row) {
+            if (nextRow >= rows.size())
+                return false;
+            row = rows.at(nextRow++);
+            return true;
+        },
+        [&](const GradedSheetRow &graded) {
+            const SheetRow &sheetRow = *graded.row;
+            const SheetReadings &typed = graded.readings;
+            StudentRow row;
+            row.line = sheetRow.number;
+            row.cells = sheetRow.cells.mid(0, ids);
+            while (row.cells.size() < ids)
+                row.cells.append(QString());
+            row.cells += typed.texts;
+            // A sheet column as the table's column, where it shows.
+            const int sheetColumn = graded.faultySheetColumn;
+            if (graded.refusal == GradedSheetRow::Refusal::Judged) {
+                if (graded.graded.faultColumn >= 0)
+                    row.faultyColumn = ids + graded.graded.faultColumn;
+            } else if (sheetColumn >= 0 && sheetColumn < ids) {
+                row.faultyColumn = sheetColumn;
+            } else if (const qsizetype at = typed.columns.indexOf(sheetColumn);
+                       sheetColumn >= 0 && at >= 0) {
+                row.faultyColumn = ids + at;
+            }
+            row.refused = graded.refused();
+            if (row.refused)
+                row.cells += noResults;
+            else
+                row.cells += graded.graded.values + graded.graded.relativeErrors;
+            row.cells.append(graded.message);
+            readings = std::max(readings, typed.texts.size());
+            typedCounts.append(typed.texts.size());
+            table.rows.append(std::move(row));
+            return !(keepGoing && table.rows.size() % ProgressStep == 0 &&
+                     !keepGoing(table.rows.size()));
+        });
+
     for (int column = 0; column < ids; ++column)
         table.columns.append({header.cells.value(column), ColumnKind::Copied});
     const QStringList names = layout.columnNames(
@@ -116,54 +158,10 @@ std::variant<GradedTable, QString> gradedSheet(const experiments::ExperimentDefi
         table.columns.append({caption, ColumnKind::RelativeError});
     table.columns.append({MessageHeading, ColumnKind::Message});
 
-    const QStringList noResults(layout.resultCaptions.size() + layout.errorCaptions.size());
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const SheetRow &sheetRow = rows.at(r);
-        SheetReadings &readingsOfRow = found[r];
-        StudentRow row;
-        row.line = sheetRow.number;
-        row.cells = sheetRow.cells.mid(0, ids);
-        while (row.cells.size() < ids)
-            row.cells.append(QString());
-        QStringList typed = readingsOfRow.texts;
-        row.cells += typed + QStringList(readings - typed.size());
-        // A reading's sheet column as the table's column, where it shows.
-        const auto tableColumn = [&](int sheetColumn) -> qsizetype {
-            if (sheetColumn < 0)
-                return -1;
-            if (sheetColumn < ids)
-                return sheetColumn;
-            const qsizetype at = readingsOfRow.columns.indexOf(sheetColumn);
-            return at < 0 ? -1 : ids + at;
-        };
-        QString refusal;
-        if (!sheetRow.fault.isEmpty()) {
-            row.faultyColumn = tableColumn(sheetRow.faultColumn);
-            refusal = sheetRow.faultColumn < 0 ? sheetRow.fault
-                                               : columnLetters(sheetRow.faultColumn) +
-                                                     QStringLiteral("列：") + sheetRow.fault;
-        } else if (!readingsOfRow.refusal.isEmpty()) {
-            refusal = readingsOfRow.refusal;
-            row.faultyColumn = tableColumn(readingsOfRow.refusalColumn);
-        } else {
-            if (options.padDecimals) {
-                for (qsizetype i = 0; i < typed.size(); ++i)
-                    typed[i] = padDecimals(typed.at(i), readingsOfRow.kinds.at(i));
-            }
-            const GradedRow graded = gradeRow(experiment, layout, typed, standards);
-            refusal = graded.error;
-            if (graded.faultColumn >= 0)
-                row.faultyColumn = ids + graded.faultColumn;
-            if (refusal.isEmpty())
-                row.cells += graded.values + graded.relativeErrors;
-        }
-        row.refused = !refusal.isEmpty();
-        if (row.refused)
-            row.cells += noResults;
-        row.cells.append(refusal);
-        table.rows.append(std::move(row));
-        if (keepGoing && table.rows.size() % ProgressStep == 0 && !keepGoing(table.rows.size()))
-            break;
+    // Every row's reading columns as many as the table's.
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (const qsizetype missing = readings - typedCounts.at(r); missing > 0)
+            table.rows[r].cells.insert(ids + typedCounts.at(r), missing, QString());
     }
     return table;
 }

@@ -33,61 +33,39 @@ void printWide(lxw_worksheet *sheet) {
     worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
 }
 
-void writeGrades(XlsxBook &book, const GradedTable &table) {
-    lxw_worksheet *sheet = book.addSheet(gradesSheetName());
-    if (!sheet)
-        return;
-    // Widths and the frozen heading first: in constant memory the rows go
-    // to disk as they are written.
-    for (qsizetype column = 0; column < table.columns.size(); ++column) {
-        int width = displayWidth(table.columns.at(column).heading);
-        for (const StudentRow &row : table.rows)
-            width = std::max(width, displayWidth(row.cells.value(column)));
-        worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column), widthFor(width), nullptr);
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-    printWide(sheet);
-    // Every printed page starts with the headings.
-    worksheet_repeat_rows(sheet, 0, 0);
-
-    for (qsizetype column = 0; column < table.columns.size(); ++column)
-        book.writeText(sheet, 0, int(column), table.columns.at(column).heading, HeadingStyle);
-    int line = 1;
-    for (const StudentRow &row : table.rows) {
-        for (qsizetype column = 0; column < table.columns.size(); ++column) {
-            const QString cell = row.cells.value(column);
-            switch (table.columns.at(column).kind) {
-            case ColumnKind::Copied:
-            case ColumnKind::Reading:
-            case ColumnKind::Message:
+// A student's row on sheet 成绩, at line.
+void writeGradedRow(XlsxBook &book, lxw_worksheet *sheet, const QList<GradedColumn> &columns,
+                    const StudentRow &row, int line) {
+    for (qsizetype column = 0; column < columns.size(); ++column) {
+        const QString cell = row.cells.value(column);
+        switch (columns.at(column).kind) {
+        case ColumnKind::Copied:
+        case ColumnKind::Reading:
+        case ColumnKind::Message:
+            book.writeText(sheet, line, int(column), cell,
+                           {QStringLiteral("@"), false, row.refused});
+            break;
+        case ColumnKind::Result:
+        case ColumnKind::RelativeError:
+            book.writeShown(sheet, line, int(column), cell, row.refused);
+            break;
+        case ColumnKind::Mark: {
+            bool ok = false;
+            const int mark = cell.toInt(&ok);
+            if (ok)
+                book.writeNumber(sheet, line, int(column), mark, {WholeNumber, false, row.refused});
+            else
                 book.writeText(sheet, line, int(column), cell,
                                {QStringLiteral("@"), false, row.refused});
-                break;
-            case ColumnKind::Result:
-            case ColumnKind::RelativeError:
-                book.writeShown(sheet, line, int(column), cell, row.refused);
-                break;
-            case ColumnKind::Mark: {
-                bool ok = false;
-                const int mark = cell.toInt(&ok);
-                if (ok)
-                    book.writeNumber(sheet, line, int(column), mark,
-                                     {WholeNumber, false, row.refused});
-                else
-                    book.writeText(sheet, line, int(column), cell,
-                                   {QStringLiteral("@"), false, row.refused});
-                break;
-            }
-            }
+            break;
         }
-        ++line;
+        }
     }
 }
 
 // Sheet 统计: the counts, a row of statistics for each result, the
 // relative errors' bands and the marks, each block under its bold headings.
-void writeSummary(XlsxBook &book, const Summary &summary) {
-    lxw_worksheet *sheet = book.addSheet(summarySheetName());
+void writeSummary(XlsxBook &book, lxw_worksheet *sheet, const Summary &summary) {
     if (!sheet)
         return;
     const QStringList statisticsHeadings = {QStringLiteral("结果"),
@@ -176,10 +154,48 @@ QString summarySheetName() {
 }
 
 QString writeGradedWorkbook(const GradedTable &table, const Summary &summary, const QString &path) {
-    XlsxBook book(true);
-    writeGrades(book, table);
-    writeSummary(book, summary);
-    return book.saveTo(path);
+    GradedWorkbookWriter writer(table.columns);
+    for (const StudentRow &row : table.rows)
+        writer.write(row);
+    return writer.saveTo(summary, path);
+}
+
+GradedWorkbookWriter::GradedWorkbookWriter(const QList<GradedColumn> &columns)
+    : m_book(std::make_unique<XlsxBook>(true)), m_columns(columns) {
+    // Both sheets now, in their order; 统计 is filled once every row is in.
+    m_grades = m_book->addSheet(gradesSheetName());
+    m_summary = m_book->addSheet(summarySheetName());
+    if (!m_grades)
+        return;
+    worksheet_freeze_panes(m_grades, 1, 0);
+    printWide(m_grades);
+    // Every printed page starts with the headings.
+    worksheet_repeat_rows(m_grades, 0, 0);
+    for (qsizetype column = 0; column < m_columns.size(); ++column) {
+        const QString &heading = m_columns.at(column).heading;
+        m_widths.append(displayWidth(heading));
+        m_book->writeText(m_grades, 0, int(column), heading, HeadingStyle);
+    }
+}
+
+GradedWorkbookWriter::~GradedWorkbookWriter() = default;
+
+void GradedWorkbookWriter::write(const StudentRow &row) {
+    for (qsizetype column = 0; column < m_widths.size(); ++column)
+        m_widths[column] = std::max(m_widths.at(column), displayWidth(row.cells.value(column)));
+    writeGradedRow(*m_book, m_grades, m_columns, row, m_line++);
+}
+
+QString GradedWorkbookWriter::saveTo(const Summary &summary, const QString &path) {
+    // A column's width is kept apart from its rows: set last, it is written
+    // where it belongs all the same.
+    if (m_grades) {
+        for (qsizetype column = 0; column < m_widths.size(); ++column)
+            worksheet_set_column(m_grades, lxw_col_t(column), lxw_col_t(column),
+                                 widthFor(m_widths.at(column)), nullptr);
+    }
+    writeSummary(*m_book, m_summary, summary);
+    return m_book->saveTo(path);
 }
 
 } // namespace grading

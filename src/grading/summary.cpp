@@ -2,10 +2,11 @@
 
 #include "grading/rubric.h"
 
-#include <QRegularExpression>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace grading {
 
@@ -23,67 +24,166 @@ int decimalsOf(const QString &text) {
     return point < 0 ? 0 : int(text.size() - point - 1);
 }
 
-ColumnStatistics statisticsOf(const GradedTable &table, qsizetype column) {
-    ColumnStatistics statistics;
-    statistics.heading = table.columns.at(column).heading;
-    // The values with their texts, so that the extremes print as shown.
-    QList<std::pair<double, QString>> values;
-    for (const StudentRow &row : table.rows) {
-        if (row.refused)
-            continue;
-        const QString shown = row.cells.value(column);
+// A value's decimals when QString::number(value, 'f', decimals) gives its
+// text back exactly (a plain fixed-notation figure of at most 15 significant
+// digits, which a double holds); IrregularText for any other text, which is
+// then kept whole.
+constexpr quint8 IrregularText = 255;
+constexpr int MostExactDigits = 15;
+
+quint8 regularDecimals(const QString &shown) {
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype size = shown.size();
+    qsizetype at = 0;
+    const bool negative = size > 0 && shown.at(0) == u'-';
+    at += negative;
+    const qsizetype integerStart = at;
+    while (at < size && isDigit(shown.at(at)))
+        ++at;
+    const qsizetype integerDigits = at - integerStart;
+    if (integerDigits == 0 || (integerDigits > 1 && shown.at(integerStart) == u'0'))
+        return IrregularText;
+    qsizetype decimals = 0;
+    if (at < size && shown.at(at) == u'.') {
+        const qsizetype decimalsStart = ++at;
+        while (at < size && isDigit(shown.at(at)))
+            ++at;
+        decimals = at - decimalsStart;
+        if (decimals == 0)
+            return IrregularText;
+    }
+    if (at != size || decimals >= IrregularText)
+        return IrregularText;
+    int significant = 0;
+    for (qsizetype i = integerStart; i < size; ++i) {
+        const QChar c = shown.at(i);
+        if (isDigit(c) && (significant > 0 || c != u'0'))
+            ++significant;
+    }
+    // Negative zero prints as "-0.00" or "0.00" depending on the library.
+    if (significant > MostExactDigits || (negative && significant == 0))
+        return IrregularText;
+    return quint8(decimals);
+}
+
+} // namespace
+
+// One result column's values over the computed rows, in the order of the
+// rows, and what is printed of them.
+struct SummaryTally::ValueColumn {
+    qsizetype column = 0;
+    QString heading;
+    int significantDigits = 0;
+    std::vector<double> values;
+    // Each value's decimals, or IrregularText with its text in irregular.
+    std::vector<quint8> decimals;
+    QHash<qsizetype, QString> irregular;
+    // The first smallest and the last largest value, as sorting them stably
+    // finds them, with their texts.
+    double minimum = 0;
+    double maximum = 0;
+    QString minimumText;
+    QString maximumText;
+
+    void add(const QString &shown) {
         bool ok = false;
         const double value = shown.toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            continue;
-        values.append({value, shown});
-        statistics.significantDigits =
-            std::max(statistics.significantDigits, significantDigitsOf(shown));
+            return;
+        significantDigits = std::max(significantDigits, significantDigitsOf(shown));
+        if (values.empty() || value < minimum) {
+            minimum = value;
+            minimumText = shown;
+        }
+        if (values.empty() || value >= maximum) {
+            maximum = value;
+            maximumText = shown;
+        }
+        const quint8 shownDecimals = regularDecimals(shown);
+        if (shownDecimals == IrregularText)
+            irregular.insert(qsizetype(values.size()), shown);
+        values.push_back(value);
+        decimals.push_back(shownDecimals);
     }
-    statistics.count = int(values.size());
-    if (values.isEmpty())
+
+    QString textOf(std::size_t index) const {
+        if (decimals[index] == IrregularText)
+            return irregular.value(qsizetype(index));
+        return QString::number(values[index], 'f', decimals[index]);
+    }
+
+    // The row (among the values) of the k-th smallest value, equal values
+    // in the order of the rows, as a stable sort places them; value is the
+    // k-th smallest.
+    std::size_t stablyAt(std::size_t k, double value) const {
+        const auto below = std::size_t(std::count_if(
+            values.begin(), values.end(), [value](double other) { return other < value; }));
+        std::size_t equal = k - below;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (!(values[i] < value) && !(value < values[i]) && equal-- == 0)
+                return i;
+        }
+        return values.size() - 1;
+    }
+
+    ColumnStatistics statistics() const {
+        ColumnStatistics statistics;
+        statistics.heading = heading;
+        statistics.significantDigits = significantDigits;
+        statistics.count = int(values.size());
+        if (values.empty())
+            return statistics;
+
+        // Two passes: the mean, then the squares about it.
+        double sum = 0;
+        for (const double value : values)
+            sum += value;
+        const double count = double(values.size());
+        statistics.mean = sum / count;
+        double squares = 0;
+        for (const double value : values) {
+            const double deviation = value - statistics.mean;
+            squares += deviation * deviation;
+        }
+        if (values.size() > 1)
+            statistics.standardDeviation = std::sqrt(squares / (count - 1));
+
+        // The median from a copy, partly sorted: 8 more bytes a value, for
+        // this moment only.
+        std::vector<double> ordered = values;
+        const std::size_t middle = values.size() / 2;
+        std::nth_element(ordered.begin(), ordered.begin() + std::ptrdiff_t(middle), ordered.end());
+        const std::size_t upper = stablyAt(middle, ordered[middle]);
+        const int digits = std::max(statistics.significantDigits, 1);
+        if (values.size() % 2 == 1) {
+            statistics.median = values[upper];
+            statistics.medianText = textOf(upper);
+        } else {
+            const double below =
+                *std::max_element(ordered.begin(), ordered.begin() + std::ptrdiff_t(middle));
+            const std::size_t lower = stablyAt(middle - 1, below);
+            statistics.median = (values[lower] + values[upper]) / 2;
+            statistics.medianText = withSignificantDigits(statistics.median, digits);
+        }
+        statistics.minimum = minimum;
+        statistics.maximum = maximum;
+
+        statistics.meanText = withSignificantDigits(statistics.mean, digits);
+        statistics.minimumText = minimumText;
+        statistics.maximumText = maximumText;
+        if (values.size() > 1) {
+            statistics.standardDeviationText =
+                QString::number(statistics.standardDeviation, 'f', decimalsOf(statistics.meanText));
+            if (statistics.mean != 0)
+                statistics.relativeDeviationText = QString::number(
+                    statistics.standardDeviation / std::fabs(statistics.mean) * PerMille, 'f',
+                    ErrorDecimals);
+        }
         return statistics;
-
-    // Two passes: the mean, then the squares about it.
-    double sum = 0;
-    for (const auto &value : values)
-        sum += value.first;
-    const double count = double(values.size());
-    statistics.mean = sum / count;
-    double squares = 0;
-    for (const auto &value : values) {
-        const double deviation = value.first - statistics.mean;
-        squares += deviation * deviation;
     }
-    if (values.size() > 1)
-        statistics.standardDeviation = std::sqrt(squares / (count - 1));
+};
 
-    std::stable_sort(values.begin(), values.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    const qsizetype middle = values.size() / 2;
-    statistics.median = values.size() % 2 == 1
-                            ? values.at(middle).first
-                            : (values.at(middle - 1).first + values.at(middle).first) / 2;
-    statistics.minimum = values.first().first;
-    statistics.maximum = values.last().first;
-
-    const int digits = std::max(statistics.significantDigits, 1);
-    statistics.meanText = withSignificantDigits(statistics.mean, digits);
-    statistics.medianText = values.size() % 2 == 1
-                                ? values.at(middle).second
-                                : withSignificantDigits(statistics.median, digits);
-    statistics.minimumText = values.first().second;
-    statistics.maximumText = values.last().second;
-    if (values.size() > 1) {
-        statistics.standardDeviationText =
-            QString::number(statistics.standardDeviation, 'f', decimalsOf(statistics.meanText));
-        if (statistics.mean != 0)
-            statistics.relativeDeviationText = QString::number(
-                statistics.standardDeviation / std::fabs(statistics.mean) * PerMille, 'f',
-                ErrorDecimals);
-    }
-    return statistics;
-}
+namespace {
 
 QString joined(const QList<int> &numbers, const QString &separator) {
     QStringList texts;
@@ -95,17 +195,54 @@ QString joined(const QList<int> &numbers, const QString &separator) {
 } // namespace
 
 int significantDigitsOf(const QString &shown) {
-    static const QRegularExpression number(
-        QStringLiteral("\\A[+-]?([0-9]*)(?:\\.([0-9]*))?(?:[eE][+-]?[0-9]+)?\\z"));
-    const QRegularExpressionMatch match = number.match(shown.trimmed());
-    if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(2) == 0))
+    // A plain figure: [+-]digits[.digits][(e|E)[+-]digits], blanks around it
+    // left out. Scanned by hand: it runs for every value of every row.
+    const QString text = shown.trimmed();
+    const auto isDigit = [&text](qsizetype at) {
+        return at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9';
+    };
+    const auto isOneOf = [&text](qsizetype at, char16_t a, char16_t b) {
+        return at < text.size() && (text.at(at) == a || text.at(at) == b);
+    };
+    qsizetype at = isOneOf(0, u'+', u'-') ? 1 : 0;
+    const qsizetype integerStart = at;
+    while (isDigit(at))
+        ++at;
+    const qsizetype integerEnd = at;
+    qsizetype fractionStart = at;
+    if (at < text.size() && text.at(at) == u'.') {
+        fractionStart = ++at;
+        while (isDigit(at))
+            ++at;
+    }
+    const qsizetype fractionEnd = std::max(at, fractionStart);
+    if (isOneOf(at, u'e', u'E')) {
+        at += isOneOf(at + 1, u'+', u'-') ? 2 : 1;
+        const qsizetype exponentStart = at;
+        while (isDigit(at))
+            ++at;
+        if (at == exponentStart)
+            return 0;
+    }
+    const qsizetype integerDigits = integerEnd - integerStart;
+    const qsizetype fractionDigits = fractionEnd - fractionStart;
+    if (at != text.size() || (integerDigits == 0 && fractionDigits == 0))
         return 0;
-    QString digits = match.captured(1) + match.captured(2);
-    const qsizetype first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    // The digits from the first that is not zero, across the point.
+    qsizetype leadingZeros = 0;
+    bool found = false;
+    for (const auto &[from, to] :
+         {std::pair{integerStart, integerEnd}, std::pair{fractionStart, fractionEnd}}) {
+        for (qsizetype i = from; i < to && !found; ++i) {
+            found = text.at(i) != u'0';
+            leadingZeros += !found;
+        }
+    }
+    const qsizetype significant = integerDigits + fractionDigits - leadingZeros;
     // Zero shows as many digits as it has after its point, at least one.
-    if (first < 0)
-        return std::max(int(match.capturedLength(2)), 1);
-    return int(digits.size() - first);
+    if (significant == 0)
+        return std::max(int(fractionDigits), 1);
+    return int(significant);
 }
 
 QString withSignificantDigits(double value, int digits) {
@@ -121,66 +258,95 @@ QString withSignificantDigits(double value, int digits) {
     return text;
 }
 
-Summary summarise(const GradedTable &table, const Rubric *rubric) {
-    Summary summary;
-    summary.students = int(table.rows.size());
-    for (const StudentRow &row : table.rows) {
-        if (row.refused) {
-            ++summary.refused;
-            summary.refusedLines.append(row.line);
+SummaryTally::SummaryTally(const QList<GradedColumn> &columns, const Rubric *rubric) {
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        switch (columns.at(i).kind) {
+        case ColumnKind::Result: {
+            ValueColumn values;
+            values.column = i;
+            values.heading = columns.at(i).heading;
+            m_results.push_back(std::move(values));
+            break;
+        }
+        case ColumnKind::RelativeError:
+            m_errorColumns.append(i);
+            break;
+        case ColumnKind::Mark:
+            if (m_markColumn < 0)
+                m_markColumn = i;
+            break;
+        case ColumnKind::Copied:
+        case ColumnKind::Reading:
+        case ColumnKind::Message:
+            break;
         }
     }
-    summary.graded = summary.students - summary.refused;
-    for (const qsizetype column : table.columnsOf(ColumnKind::Result))
-        summary.results.append(statisticsOf(table, column));
-
-    const QList<qsizetype> errors = table.columnsOf(ColumnKind::RelativeError);
-    if (!errors.isEmpty()) {
-        ErrorBands bands;
-        bool any = false;
-        for (const StudentRow &row : table.rows) {
-            if (row.refused)
-                continue;
-            QStringList shown;
-            for (const qsizetype column : errors)
-                shown.append(row.cells.value(column));
-            const std::optional<qint64> largest = largestShownHundredths(shown);
-            if (!largest)
-                continue;
-            any = true;
-            bands.within1 += *largest <= OnePerMille;
-            bands.within2 += *largest <= TwoPerMille;
-            bands.within5 += *largest <= FivePerMille;
-            bands.beyond5 += *largest > FivePerMille;
-        }
-        if (any)
-            summary.errorBands = bands;
-    }
-
-    const QList<qsizetype> markColumns = table.columnsOf(ColumnKind::Mark);
-    if (!markColumns.isEmpty()) {
-        summary.hasMarks = true;
+    if (!m_errorColumns.isEmpty())
+        m_counts.errorBands = ErrorBands{};
+    if (m_markColumn >= 0) {
+        m_counts.hasMarks = true;
         if (rubric) {
             for (const int mark : rubric->marks())
-                summary.marks.append({mark, 0});
-        }
-        for (const StudentRow &row : table.rows) {
-            const QString text = row.cells.value(markColumns.first());
-            bool ok = false;
-            const int mark = text.toInt(&ok);
-            if (!ok) {
-                ++summary.unmarked;
-                continue;
-            }
-            const auto found = std::find_if(summary.marks.begin(), summary.marks.end(),
-                                            [mark](const MarkCount &m) { return m.mark == mark; });
-            if (found != summary.marks.end())
-                ++found->students;
-            else
-                summary.marks.append({mark, 1});
+                m_counts.marks.append({mark, 0});
         }
     }
+}
+
+SummaryTally::~SummaryTally() = default;
+
+void SummaryTally::add(const StudentRow &row) {
+    ++m_counts.students;
+    if (row.refused) {
+        ++m_counts.refused;
+        m_counts.refusedLines.append(row.line);
+    } else {
+        for (ValueColumn &values : m_results)
+            values.add(row.cells.value(values.column));
+        if (!m_errorColumns.isEmpty()) {
+            QStringList shown;
+            for (const qsizetype column : m_errorColumns)
+                shown.append(row.cells.value(column));
+            if (const std::optional<qint64> largest = largestShownHundredths(shown)) {
+                m_anyError = true;
+                ErrorBands &bands = *m_counts.errorBands;
+                bands.within1 += *largest <= OnePerMille;
+                bands.within2 += *largest <= TwoPerMille;
+                bands.within5 += *largest <= FivePerMille;
+                bands.beyond5 += *largest > FivePerMille;
+            }
+        }
+    }
+    if (m_markColumn >= 0) {
+        bool ok = false;
+        const int mark = row.cells.value(m_markColumn).toInt(&ok);
+        if (!ok) {
+            ++m_counts.unmarked;
+            return;
+        }
+        const auto found = std::find_if(m_counts.marks.begin(), m_counts.marks.end(),
+                                        [mark](const MarkCount &m) { return m.mark == mark; });
+        if (found != m_counts.marks.end())
+            ++found->students;
+        else
+            m_counts.marks.append({mark, 1});
+    }
+}
+
+Summary SummaryTally::summary() const {
+    Summary summary = m_counts;
+    summary.graded = summary.students - summary.refused;
+    if (!m_anyError)
+        summary.errorBands.reset();
+    for (const ValueColumn &values : m_results)
+        summary.results.append(values.statistics());
     return summary;
+}
+
+Summary summarise(const GradedTable &table, const Rubric *rubric) {
+    SummaryTally tally(table.columns, rubric);
+    for (const StudentRow &row : table.rows)
+        tally.add(row);
+    return tally.summary();
 }
 
 QString summaryText(const Summary &summary) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace grading {
 
@@ -64,6 +65,33 @@ struct Summary {
     QList<MarkCount> marks;
     int unmarked = 0;
     bool hasMarks = false;
+};
+
+// The summary gathered a row at a time, as rows are graded and written,
+// keeping only what its figures need: the counts, the refused rows' lines,
+// and for each result column its values as doubles (8 bytes a computed
+// student, for the median and the spread about the mean) with one byte
+// each for their decimals, so that the median prints as its row shows it.
+class SummaryTally {
+  public:
+    // The columns of the rows to come; marks counted by the rubric's marks
+    // when there is one and the columns have a marks column.
+    explicit SummaryTally(const QList<GradedColumn> &columns, const Rubric *rubric = nullptr);
+    ~SummaryTally();
+    SummaryTally(const SummaryTally &) = delete;
+    SummaryTally &operator=(const SummaryTally &) = delete;
+
+    void add(const StudentRow &row);
+    // The summary of the rows added so far.
+    Summary summary() const;
+
+  private:
+    struct ValueColumn;
+    Summary m_counts;
+    QList<qsizetype> m_errorColumns;
+    qsizetype m_markColumn = -1;
+    std::vector<ValueColumn> m_results;
+    bool m_anyError = false;
 };
 
 // The summary of a graded table; marks counted by the rubric's marks when

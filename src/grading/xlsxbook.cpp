@@ -5,6 +5,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <utility>
+
 namespace grading {
 
 namespace {
@@ -62,7 +68,43 @@ XlsxBook::~XlsxBook() {
 lxw_worksheet *XlsxBook::addSheet(const QString &name) {
     if (!m_workbook)
         return nullptr;
-    return workbook_add_worksheet(m_workbook, name.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, name.toUtf8().constData());
+    if (sheet)
+        m_sheets.append(sheet);
+    return sheet;
+}
+
+QList<qint64> XlsxBook::writtenRowBytes() {
+    QList<qint64> sizes;
+    for (lxw_worksheet *sheet : std::as_const(m_sheets)) {
+        FILE *rows = sheet->optimize_tmpfile;
+        if (!rows) {
+            sizes.append(0);
+            continue;
+        }
+        struct stat status = {};
+        if (std::fflush(rows) != 0 || std::ferror(rows) || fstat(fileno(rows), &status) != 0)
+            return {};
+        sizes.append(qint64(status.st_size));
+    }
+    return sizes;
+}
+
+bool XlsxBook::holdsRows(const QList<qint64> &rowBytes) const {
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(m_file).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    bool whole = true;
+    for (qsizetype i = 0; i < rowBytes.size() && whole; ++i) {
+        const QByteArray entry = "xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml";
+        zip_stat_t status;
+        zip_stat_init(&status);
+        whole = zip_stat(archive, entry.constData(), 0, &status) == 0 &&
+                (status.valid & ZIP_STAT_SIZE) && qint64(status.size) > rowBytes.at(i);
+    }
+    zip_discard(archive);
+    return whole;
 }
 
 lxw_format *XlsxBook::format(const CellStyle &style) {
@@ -120,6 +162,11 @@ void XlsxBook::writeNumber(lxw_worksheet *sheet, int row, int column, double val
 QString XlsxBook::saveTo(const QString &path) {
     if (!m_workbook)
         return QStringLiteral("cannot write %1: %2").arg(path, m_failure);
+    // libxlsxwriter does not check its writes to its temporary files: a
+    // full disk would give a workbook cut short, and no error. The rows'
+    // files are checked before closing, and each sheet of the finished
+    // workbook must be longer than its rows.
+    const QList<qint64> rowBytes = writtenRowBytes();
     const lxw_error closed = workbook_close(m_workbook);
     m_workbook = nullptr;
     if (!m_failure.isEmpty())
@@ -127,13 +174,17 @@ QString XlsxBook::saveTo(const QString &path) {
     if (closed != LXW_NO_ERROR)
         return QStringLiteral("cannot write %1: %2")
             .arg(path, QString::fromUtf8(lxw_strerror(closed)));
+    if (rowBytes.size() != m_sheets.size() || !holdsRows(rowBytes))
+        return QStringLiteral("cannot write %1: %2")
+            .arg(path, QStringLiteral("a temporary file could not be written whole (is the disk "
+                                      "full?)"));
     QFile written(m_file);
     if (!written.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot write %1: %2").arg(path, written.errorString());
-    const QByteArray bytes = written.readAll();
+    const QString failure = saveWholeFrom(path, written);
     written.close();
     written.remove();
-    return saveWhole(path, bytes);
+    return failure;
 }
 
 } // namespace grading

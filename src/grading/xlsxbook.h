@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,10 +47,18 @@ class XlsxBook {
     QString saveTo(const QString &path);
 
   private:
+    // The bytes of rows each sheet has in its temporary file so far (0 for
+    // a sheet kept in memory); none when a write to one failed.
+    QList<qint64> writtenRowBytes();
+    // Whether the finished workbook's sheets are each longer than their
+    // rows were.
+    bool holdsRows(const QList<qint64> &rowBytes) const;
+
     QTemporaryDir m_folder;
     QByteArray m_folderName;
     QString m_file;
     lxw_workbook *m_workbook = nullptr;
+    QList<lxw_worksheet *> m_sheets;
     QHash<QString, lxw_format *> m_formats;
     QString m_failure;
 };

@@ -3,7 +3,12 @@
 // standard error, the empty class sheet, and the usage errors of these
 // options. Needs no display.
 
+#include "experiments/registry.h"
 #include "grading/gradecommand.h"
+#include "grading/gradedclass.h"
+#include "grading/gradedcsv.h"
+#include "grading/rubric.h"
+#include "grading/sheetreader.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,6 +55,40 @@ Run runCommand(const QStringList &arguments, QByteArray input = Experiment1) {
 QStringList experiment1(const QStringList &more) {
     return QStringList{"--experiment", "1", "--standard1", "0.1010"} + more;
 }
+
+// A class of many students, so that its graded rows are written in many
+// pieces: one in ten refused.
+QByteArray largeClass(int students) {
+    QByteArray sheet = "学号,碳酸钠初始质量,碳酸钠终了质量,标定体积,测定体积\r\n";
+    for (int i = 0; i < students; ++i)
+        sheet +=
+            QByteArray::number(2026000 + i) +
+            (i % 10 == 9 ? ",16.5432,15.215,24.85,25.10\r\n" : ",16.5432,15.2154,24.85,25.10\r\n");
+    return sheet;
+}
+
+// Files this process writes are limited to a size while it lives, as on a
+// full disk: a write beyond it fails.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+  private:
+    rlimit m_saved = {};
+    void (*m_savedHandler)(int) = nullptr;
+};
 
 QByteArray contentsOf(const QString &path) {
     QFile file(path);
@@ -359,6 +401,94 @@ class TestGradeFiles : public QObject {
         QVERIFY2(run.errors.startsWith(QStringLiteral("diheng grade: ") + message),
                  qPrintable(run.errors));
         QVERIFY(run.errors.contains(QStringLiteral("Usage: diheng grade")));
+    }
+
+    // The rows are written as they are graded, and still a file is whole or
+    // not there: a disk that fills part way leaves the file there before as
+    // it was, and no temporary file beside it.
+    void streamedFileIsWrittenWholeOrNotAtAll_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << "成绩.csv";
+        QTest::newRow("workbook") << "成绩.xlsx";
+    }
+    void streamedFileIsWrittenWholeOrNotAtAll() {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old\r\n");
+        old.close();
+
+        Run run;
+        {
+            const FileSizeLimit limit(64 * 1024);
+            run = runCommand(experiment1({"--score", Rubric, "-o", path}), largeClass(20000));
+        }
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.errors.contains(QStringLiteral("\ndiheng grade: cannot write ") + path),
+                 qPrintable(run.errors.right(300)));
+        QVERIFY2(run.errors.contains(QStringLiteral("已计算 18000 人，拒绝 2000 人\n")),
+                 qPrintable(run.errors.right(300)));
+        QCOMPARE(contentsOf(path), QByteArray("old\r\n"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // A workbook that breaks off after its rows began: its rows go to
+    // standard output, but a file asked for is not written at all.
+    void aSheetThatBreaksOffWritesNoFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << "成绩.csv";
+        QTest::newRow("workbook") << "成绩.xlsx";
+    }
+    void aSheetThatBreaksOffWritesNoFile() {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        const Run run = runCommand(
+            {"--experiment", "6", "-o", path, QStringLiteral(SHEET_DATA "/broken.xlsx")}, {});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.output, QByteArray());
+        QVERIFY2(run.errors.endsWith(QStringLiteral("diheng grade: ") + path +
+                                     QStringLiteral(" 没有写入\n")),
+                 qPrintable(run.errors));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The command and the grading window grade with the same loop: the
+    // window's table, with its marks and without its readings, is the file
+    // the command writes, byte for byte.
+    void windowTableIsWhatTheCommandWrites() {
+        QByteArray sheet = largeClass(3000);
+        sheet += "=1+1,17.0211,15.7420,24.60,25.05\r\n"
+                 "2026003,16.8843,15.612,24.75,\r\n"
+                 "\"2026004,16.8843,15.6120,24.75,25.00\r\n";
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("成绩.csv"));
+        const Run run = runCommand(experiment1({"--score", Rubric, "-o", path}), sheet);
+        QCOMPARE(run.status, 0);
+
+        QBuffer input(&sheet);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        grading::OpenedSheet opened = grading::openSheet(input);
+        QVERIFY(std::holds_alternative<std::unique_ptr<grading::SheetReader>>(opened));
+        grading::SheetReader &reader = *std::get<std::unique_ptr<grading::SheetReader>>(opened);
+        grading::SheetRow header;
+        QVERIFY(reader.next(header));
+        QList<grading::SheetRow> rows;
+        for (grading::SheetRow row; reader.next(row);)
+            rows.append(row);
+        entry::Standards standards;
+        standards.Standard1 = 0.1010;
+        standards.Standard1Set = true;
+        const auto table = grading::gradedSheet(*experiments::findExperiment(1), header, rows,
+                                                standards, grading::SheetGrading{});
+        QVERIFY(std::holds_alternative<grading::GradedTable>(table));
+        const auto rubric = grading::Rubric::parse(Rubric);
+        const grading::GradedTable marked = grading::withMarks(
+            std::get<grading::GradedTable>(table), std::get<grading::Rubric>(rubric));
+        QCOMPARE(contentsOf(path), grading::gradedCsv(grading::withoutReadings(marked),
+                                                      grading::ByteOrderMark::With));
     }
 };
 

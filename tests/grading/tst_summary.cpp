@@ -96,6 +96,55 @@ class TestSummary : public QObject {
         QCOMPARE(column.standardDeviationText, QStringLiteral("0.1"));
     }
 
+    // The summary keeps each value as a double and prints the median of an
+    // odd count as its row shows it: plain figures rebuilt from the double
+    // with their decimals, any other text kept whole.
+    void medianPrintsAsItsRowShowsIt_data() {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("median");
+        QTest::newRow("trailing zero kept")
+            << QStringList{"0.05011", "0.050110", "0.050120"} << "0.050110";
+        QTest::newRow("whole number") << QStringList{"7", "12", "100"} << "12";
+        QTest::newRow("negative") << QStringList{"-3.50", "-2.25", "1.00"} << "-2.25";
+        QTest::newRow("exponent form")
+            << QStringList{"9.87E+002", "1.23E+003", "4.56E+003"} << "1.23E+003";
+        QTest::newRow("more digits than a double holds")
+            << QStringList{"0.1", "0.12345678901234567", "0.2"} << "0.12345678901234567";
+        QTest::newRow("negative zero") << QStringList{"-1.00", "-0.00", "1.00"} << "-0.00";
+        QTest::newRow("blanks around") << QStringList{"1.5", " 2.50 ", "3.5"} << " 2.50 ";
+        // Equal values in the order of the rows, as a stable sort keeps them:
+        // the middle one of three equal values is the second row's.
+        QTest::newRow("equal values") << QStringList{"2.5", "2.50", "2.500"} << "2.50";
+        QTest::newRow("equal after larger") << QStringList{"9", "2.50", "2.5"} << "2.5";
+    }
+    void medianPrintsAsItsRowShowsIt() {
+        QFETCH(QStringList, shown);
+        QFETCH(QString, median);
+        GradedTable table;
+        table.columns = {{"学号", ColumnKind::Copied}, {"m", ColumnKind::Result}};
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            table.rows.append({{QString::number(i + 1), shown.at(i)}, int(i + 2), false, -1});
+        const grading::ColumnStatistics column = grading::summarise(table).results.at(0);
+        QCOMPARE(column.count, int(shown.size()));
+        QCOMPARE(column.medianText, median);
+        QCOMPARE(column.median, median.toDouble());
+    }
+
+    // The extremes print as the first smallest and the last largest row
+    // show them.
+    void extremesPrintAsTheirRowsShowThem() {
+        GradedTable table;
+        table.columns = {{"学号", ColumnKind::Copied}, {"m", ColumnKind::Result}};
+        table.rows = {{{"1", "1.0"}, 2, false, -1},
+                      {{"2", "3.0"}, 3, false, -1},
+                      {{"3", "1.00"}, 4, false, -1},
+                      {{"4", "3.00"}, 5, false, -1}};
+        const grading::ColumnStatistics column = grading::summarise(table).results.at(0);
+        QCOMPARE(column.minimumText, QStringLiteral("1.0"));
+        QCOMPARE(column.maximumText, QStringLiteral("3.00"));
+        QCOMPARE(column.medianText, QStringLiteral("2.00"));
+    }
+
     void oneValueHasNoSpread() {
         GradedTable table;
         table.columns = {{"学号", ColumnKind::Copied}, {"m", ColumnKind::Result}};
@@ -176,6 +225,18 @@ class TestSummary : public QObject {
         QTest::newRow("zero") << "0.00" << 2;
         QTest::newRow("no number") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
+        QTest::newRow("blanks around") << " 0.0500 " << 3;
+        QTest::newRow("plus sign") << "+12.5" << 3;
+        QTest::newRow("point first") << ".050" << 2;
+        QTest::newRow("point last") << "120." << 3;
+        QTest::newRow("zeros both sides of the point") << "00.00700" << 3;
+        QTest::newRow("whole zero") << "0" << 1;
+        QTest::newRow("small exponent") << "5.0e-3" << 2;
+        QTest::newRow("exponent without digits") << "1.5E+" << 0;
+        QTest::newRow("point alone") << "." << 0;
+        QTest::newRow("sign alone") << "-" << 0;
+        QTest::newRow("text after") << "1.5x" << 0;
+        QTest::newRow("two points") << "1.5.2" << 0;
     }
     void countsShownDigits() {
         QFETCH(QString, shown);
