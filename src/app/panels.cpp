@@ -101,30 +101,30 @@ void TForm1::openExperiment(const experiments::ExperimentDefinition &experiment)
     showPanelButtons([this] { nextStudentClick(); }, [this] { closeClick(); });
 }
 
-FocusRoad TForm1::focusRoad(PanelSession &session, const experiments::FieldDefinition &field) {
-    // The road's steps run from the field's rules, which go with the
-    // session's controls: the session is there whenever they run.
+FocusRoad TForm1::focusRoad(const PanelSession &session,
+                            const experiments::FieldDefinition &field) {
     const QList<experiments::FieldDefinition> &fields = session.experiment.fields;
     qsizetype index = 0;
     while (fields.at(index).number != field.number)
         ++index;
-    PanelControls *panel = &session.panel;
+    // The road runs from the field's rules, which go with the session's
+    // controls: the session is there whenever it runs.
+    const PanelSession *open = &session;
     // The last field of a standardisation group hands on to 下一组, and on
     // to 完 成 once two groups are counted.
     if (index + 1 == session.experiment.groupFieldCount()) {
-        const PanelSession *counted = &session;
-        return {[panel] { return static_cast<QWidget *>(panel->NextGroupButton.data()); },
-                [panel, counted] {
-                    return counted->GroupCount == 2
-                               ? static_cast<QWidget *>(panel->FinishButton.data())
+        return {[open] { return static_cast<QWidget *>(open->panel.NextGroupButton.data()); },
+                [open] {
+                    return open->GroupCount == 2
+                               ? static_cast<QWidget *>(open->panel.FinishButton.data())
                                : nullptr;
                 }};
     }
     if (index + 1 < fields.size()) {
         const int next = fields.at(index + 1).number;
-        return {[panel, next] { return static_cast<QWidget *>(panel->entryEdit(next)); }};
+        return {[open, next] { return static_cast<QWidget *>(open->panel.entryEdit(next)); }};
     }
-    return {[panel] { return static_cast<QWidget *>(panel->CalcButton.data()); }};
+    return {[open] { return static_cast<QWidget *>(open->panel.CalcButton.data()); }};
 }
 
 void TForm1::computeClick() {

@@ -86,7 +86,8 @@ class TForm1 : public toolkit::Form {
     void clearForNextStudent();
     void closePanel();
     // Where the focus goes when a field of the session's panel is complete.
-    static FocusRoad focusRoad(PanelSession &session, const experiments::FieldDefinition &field);
+    static FocusRoad focusRoad(const PanelSession &session,
+                               const experiments::FieldDefinition &field);
 
     // Panel building, in the order the layout gives: parent, position
     // and size, caption, font; an edit's rules are bound right after its font.
