@@ -204,6 +204,27 @@ class TestRegistered : public QObject {
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(m_fixture->notIdle(), QString());
     }
+
+    // A panel opened again starts from nothing the last one left: its
+    // fields are empty and the compute button refuses at once, on the
+    // first field, whatever was typed, computed and standardised before.
+    void reopenedPanelInheritsNothing_data() { everyExperiment_data(); }
+    void reopenedPanelInheritsNothing() {
+        QFETCH(const experiments::ExperimentDefinition *, experiment);
+        m_fixture->openExperiment(experiment->number);
+        typeExample(*experiment);
+        m_fixture->compute();
+        QVERIFY(takeMessageTexts().isEmpty());
+        m_fixture->click(form().Button3);
+
+        m_fixture->openExperiment(experiment->number);
+        QCOMPARE(m_fixture->fieldTexts(experiment->number), QStringList(experiment->fields.size()));
+        QCOMPARE(panel().CalcButton->text(), QStringLiteral("计 算"));
+        m_fixture->compute();
+        QCOMPARE(takeMessageTexts().size(), 1);
+        QVERIFY(m_fixture->report().isEmpty());
+        QCOMPARE(m_fixture->focusName(), editName(experiment->fields.first().number));
+    }
 };
 
 DIHENG_TEST_MAIN(TestRegistered)
