@@ -6,55 +6,51 @@
 
 namespace app {
 
-experiments::Standardisation TForm1::standardisation() const {
-    return {ConcentrationSum, GroupCount, StandardizationDone};
-}
-
-QList<experiments::FieldDefinition> TForm1::groupFields() const {
-    return m_experiment->fields.mid(0, m_experiment->groupFieldCount());
-}
-
 bool TForm1::addGroup(const experiments::Outcome<experiments::GroupResult> &outcome) {
     if (const auto *refusal = std::get_if<experiments::Refusal>(&outcome)) {
         showRefusal(*refusal);
         return false;
     }
     const auto &group = std::get<experiments::GroupResult>(outcome);
-    GroupCount = group.after.GroupCount;
-    ConcentrationSum = group.after.ConcentrationSum;
+    PanelSession &session = *m_session;
+    session.GroupCount = group.after.GroupCount;
+    session.ConcentrationSum = group.after.ConcentrationSum;
     // Each group shows its own concentration, never the mean. A value that
     // cannot be shown leaves the group counted and the standardisation open.
     writeReport({group.entry});
-    StandardizationDone = group.after.StandardizationDone;
+    session.StandardizationDone = group.after.StandardizationDone;
     return true;
 }
 
 void TForm1::nextGroupClick() {
-    const auto &grouped = std::get<experiments::GroupedComputation>(m_experiment->computation);
-    if (!addGroup(grouped.nextGroup(*this, standardisation())))
+    PanelSession &session = *m_session;
+    const auto &grouped = std::get<experiments::GroupedComputation>(session.experiment.computation);
+    if (!addGroup(grouped.nextGroup(session, session.standardisation())))
         return;
 
-    const QList<experiments::FieldDefinition> fields = groupFields();
+    const QList<experiments::FieldDefinition> fields = session.groupFields();
     for (const experiments::FieldDefinition &field : fields)
-        clearFieldFlags(*this, field);
+        clearFieldFlags(session, field);
     for (const experiments::FieldDefinition &field : fields)
-        entryEdit(field.number)->setText(QString());
-    entryEdit(fields.first().number)->setFocus();
+        session.panel.entryEdit(field.number)->setText(QString());
+    session.panel.entryEdit(fields.first().number)->setFocus();
 }
 
 void TForm1::finishClick() {
-    const auto &grouped = std::get<experiments::GroupedComputation>(m_experiment->computation);
-    if (!addGroup(grouped.finish(*this, standardisation())))
+    PanelSession &session = *m_session;
+    const auto &grouped = std::get<experiments::GroupedComputation>(session.experiment.computation);
+    if (!addGroup(grouped.finish(session, session.standardisation())))
         return;
 
-    const QList<experiments::FieldDefinition> fields = groupFields();
+    const QList<experiments::FieldDefinition> fields = session.groupFields();
+    PanelControls &panel = session.panel;
     for (const experiments::FieldDefinition &field : fields)
-        entryEdit(field.number)->setText(QString());
+        panel.entryEdit(field.number)->setText(QString());
     for (const experiments::FieldDefinition &field : fields)
-        entryEdit(field.number)->setEnabled(false);
-    NextGroupButton->setEnabled(false);
-    FinishButton->setEnabled(false);
-    entryEdit(m_experiment->fields.at(fields.size()).number)->setFocus();
+        panel.entryEdit(field.number)->setEnabled(false);
+    panel.NextGroupButton->setEnabled(false);
+    panel.FinishButton->setEnabled(false);
+    panel.entryEdit(session.experiment.fields.at(fields.size()).number)->setFocus();
 }
 
 } // namespace app

@@ -58,40 +58,40 @@ void TForm1::openExperiment(const experiments::ExperimentDefinition &experiment)
     if (!layout)
         throw numbers::Error(
             QStringLiteral("No panel layout named '%1'").arg(experiment.panelLayout));
-    m_experiment = &experiment;
-    m_layout = layout;
-    // A panel without next samples must not inherit the mode of the last one.
-    NextSampleMode = false;
-    if (experiment.groupFieldCount() > 0) {
-        GroupCount = 0;
-        ConcentrationSum = 0;
-    }
+    // A new session: no panel inherits the readings, the flags or the
+    // next-sample mode of the last one.
+    m_session = std::make_unique<PanelSession>(experiment, *layout);
+    PanelSession &session = *m_session;
+    PanelControls &panel = session.panel;
     openPanel(experiment.name);
     showStandardDots(experiment.standards == experiments::StandardsUsed::Both);
 
     bool first = true;
     for (const PanelStep &step : layout->steps) {
         if (const auto *group = std::get_if<PanelGroup>(&step)) {
-            createGroup(entryGroup(group->number), groupCaption(experiment, *layout, group->number),
-                        group->left, group->top, group->width, group->height);
+            createGroup(panel.entryGroup(group->number),
+                        groupCaption(experiment, *layout, group->number), group->left, group->top,
+                        group->width, group->height);
         } else if (const auto *field = std::get_if<PanelField>(&step)) {
-            const experiments::FieldDefinition &definition = openField(field->number);
-            toolkit::GroupBox *parent = entryGroup(field->group);
-            toolkit::Label *label = createLabel(entryLabel(field->number), parent, definition.label,
-                                                field->labelLeft, field->labelTop);
-            toolkit::Edit *edit = createEdit(entryEditSlot(field->number), parent, field->editLeft,
-                                             field->editTop, definition, first);
+            const experiments::FieldDefinition &definition = session.field(field->number);
+            toolkit::GroupBox *parent = panel.entryGroup(field->group);
+            toolkit::Label *label =
+                createLabel(panel.entryLabel(field->number), parent, definition.label,
+                            field->labelLeft, field->labelTop);
+            toolkit::Edit *edit = createEdit(panel.entryEditSlot(field->number), parent,
+                                             field->editLeft, field->editTop, definition, first);
             first = false;
             nameReadingField(*label, *edit, parent->title(), definition.kind);
         } else if (const auto *button = std::get_if<PanelButton>(&step)) {
-            QWidget *parent = button->group ? static_cast<QWidget *>(entryGroup(button->group))
-                                            : static_cast<QWidget *>(this);
+            QWidget *parent = button->group
+                                  ? static_cast<QWidget *>(panel.entryGroup(button->group))
+                                  : static_cast<QWidget *>(this);
             void (TForm1::*onClick)() = &TForm1::computeClick;
             if (button->role == PanelButton::NextGroup)
                 onClick = &TForm1::nextGroupClick;
             else if (button->role == PanelButton::Finish)
                 onClick = &TForm1::finishClick;
-            createButton(buttonSlot(button->role), parent, buttonCaption(button->role),
+            createButton(panel.buttonSlot(button->role), parent, buttonCaption(button->role),
                          button->left, button->top, [this, onClick] { (this->*onClick)(); });
         } else {
             showResultBox();
@@ -101,95 +101,87 @@ void TForm1::openExperiment(const experiments::ExperimentDefinition &experiment)
     showPanelButtons([this] { nextStudentClick(); }, [this] { closeClick(); });
 }
 
-const experiments::FieldDefinition &TForm1::openField(int number) const {
-    const experiments::FieldDefinition *field = m_experiment->field(number);
-    if (!field)
-        throw numbers::Error(QStringLiteral("Panel layout '%1' has a field %2 that experiment %3 "
-                                            "does not define")
-                                 .arg(m_layout->name)
-                                 .arg(number)
-                                 .arg(m_experiment->number));
-    return *field;
-}
-
-FocusRoad TForm1::focusRoad(const experiments::FieldDefinition &field) const {
-    const QList<experiments::FieldDefinition> &fields = m_experiment->fields;
+FocusRoad TForm1::focusRoad(const PanelSession &session,
+                            const experiments::FieldDefinition &field) {
+    const QList<experiments::FieldDefinition> &fields = session.experiment.fields;
     qsizetype index = 0;
     while (fields.at(index).number != field.number)
         ++index;
+    // The road runs from the field's rules, which go with the session's
+    // controls: the session is there whenever it runs.
+    const PanelSession *open = &session;
     // The last field of a standardisation group hands on to 下一组, and on
     // to 完 成 once two groups are counted.
-    if (index + 1 == m_experiment->groupFieldCount()) {
-        return {[this] { return static_cast<QWidget *>(NextGroupButton.data()); },
-                [this] {
-                    return GroupCount == 2 ? static_cast<QWidget *>(FinishButton.data()) : nullptr;
+    if (index + 1 == session.experiment.groupFieldCount()) {
+        return {[open] { return static_cast<QWidget *>(open->panel.NextGroupButton.data()); },
+                [open] {
+                    return open->GroupCount == 2
+                               ? static_cast<QWidget *>(open->panel.FinishButton.data())
+                               : nullptr;
                 }};
     }
     if (index + 1 < fields.size()) {
         const int next = fields.at(index + 1).number;
-        return {[this, next] { return static_cast<QWidget *>(entryEdit(next)); }};
+        return {[open, next] { return static_cast<QWidget *>(open->panel.entryEdit(next)); }};
     }
-    return {[this] { return static_cast<QWidget *>(CalcButton.data()); }};
+    return {[open] { return static_cast<QWidget *>(open->panel.CalcButton.data()); }};
 }
 
 void TForm1::computeClick() {
+    const PanelSession &session = *m_session;
     std::visit(
-        [this](const auto &computation) {
+        [this, &session](const auto &computation) {
             using Computation = std::decay_t<decltype(computation)>;
             if constexpr (std::is_same_v<Computation, experiments::GroupedComputation>) {
-                computeSample([this, &computation] {
-                    return computation.compute(*this, standardisation(), *this);
+                computeSample([this, &session, &computation] {
+                    return computation.compute(session, session.standardisation(), m_standards);
                 });
-            } else if (m_experiment->nextSampleFields.isEmpty()) {
-                showOutcome(computation.compute(*this, *this));
+            } else if (session.experiment.nextSampleFields.isEmpty()) {
+                showOutcome(computation.compute(session, m_standards));
             } else {
-                computeSample([this, &computation] { return computation.compute(*this, *this); });
+                computeSample([this, &session, &computation] {
+                    return computation.compute(session, m_standards);
+                });
             }
         },
-        m_experiment->computation);
+        session.experiment.computation);
 }
 
 void TForm1::nextStudentClick() {
-    if (m_experiment->groupFieldCount() > 0) {
-        ConcentrationSum = 0;
-        GroupCount = 0;
+    if (!m_session)
+        return;
+    PanelSession &session = *m_session;
+    if (session.experiment.groupFieldCount() > 0) {
+        session.ConcentrationSum = 0;
+        session.GroupCount = 0;
     }
-    ResetEntryFlags();
+    session.ResetEntryFlags();
     // What a finished standardisation disabled is enabled before the shared
     // step focuses the first field.
-    for (const experiments::FieldDefinition &field : m_experiment->fields)
-        entryEdit(field.number)->setEnabled(true);
-    for (toolkit::Button *button : {NextGroupButton.data(), FinishButton.data()}) {
+    for (const experiments::FieldDefinition &field : session.experiment.fields)
+        session.panel.entryEdit(field.number)->setEnabled(true);
+    for (toolkit::Button *button :
+         {session.panel.NextGroupButton.data(), session.panel.FinishButton.data()}) {
         if (button)
             button->setEnabled(true);
     }
     clearForNextStudent();
-    if (!m_experiment->nextSampleFields.isEmpty())
+    if (!session.experiment.nextSampleFields.isEmpty())
         leaveNextSampleMode();
 }
 
 void TForm1::closeClick() {
-    // The shared step destroys the fields and the compute button; the rest
-    // of the panel follows, children before their group boxes.
-    closePanel();
-    for (const PanelStep &step : m_layout->steps) {
-        if (const auto *button = std::get_if<PanelButton>(&step))
-            delete buttonSlot(button->role);
-    }
-    for (const PanelStep &step : m_layout->steps) {
-        if (const auto *group = std::get_if<PanelGroup>(&step))
-            delete entryGroup(group->number);
-    }
-    m_experiment = nullptr;
-    m_layout = nullptr;
+    if (m_session)
+        closePanel();
 }
 
 void TForm1::clearForNextStudent() {
-    for (const experiments::FieldDefinition &field : m_experiment->fields)
-        entryEdit(field.number)->setText(QString());
+    const PanelSession &session = *m_session;
+    for (const experiments::FieldDefinition &field : session.experiment.fields)
+        session.panel.entryEdit(field.number)->setText(QString());
     ResultBox->clearLines();
     ResultBox->setShowHint(false);
-    entryEdit(m_experiment->fields.first().number)->setFocus();
+    session.panel.entryEdit(session.experiment.fields.first().number)->setFocus();
     Button2->setEnabled(false);
 }
 
@@ -200,38 +192,23 @@ void TForm1::closePanel() {
     setCaption(ProgramTitle);
     N1->setEnabled(true);
     background->show();
-    for (const experiments::FieldDefinition &field : m_experiment->fields)
-        delete entryLabel(field.number);
-    for (const experiments::FieldDefinition &field : m_experiment->fields)
-        delete entryEditSlot(field.number);
-    delete CalcButton;
+    // The session goes with every control its panel built, children before
+    // their group boxes, and its readings and flags.
+    m_session.reset();
     Button2->hide();
     Button3->hide();
     ResultBox->hide();
     ResultBox->setShowHint(false);
-    Standard1Set = false;
-    Standard2Set = false;
+    m_standards.Standard1Set = false;
+    m_standards.Standard2Set = false;
     Image1->hide();
     Image2->hide();
-}
-
-QPointer<toolkit::Button> &TForm1::buttonSlot(PanelButton::Role role) {
-    switch (role) {
-    case PanelButton::NextGroup:
-        return NextGroupButton;
-    case PanelButton::Finish:
-        return FinishButton;
-    case PanelButton::Compute:
-        break;
-    }
-    return CalcButton;
 }
 
 void TForm1::openPanel(const QString &name) {
     N1->setEnabled(false);
     background->hide();
     setCaption(ProgramTitle + QStringLiteral(" - ") + name);
-    ResetEntryFlags();
 }
 
 void TForm1::showResultBox() {
@@ -253,7 +230,7 @@ toolkit::GroupBox *TForm1::createGroup(QPointer<toolkit::GroupBox> &slot, const 
                                        int left, int top, int width, int height) {
     auto *group = new toolkit::GroupBox(this);
     slot = group;
-    group->setObjectName(slotName(group));
+    group->setObjectName(m_session->panel.slotName(group));
     group->setParentControl(this);
     group->setBounds(left, top, width, height);
     group->setCaption(caption);
@@ -266,7 +243,7 @@ toolkit::Label *TForm1::createLabel(QPointer<toolkit::Label> &slot, QWidget *par
                                     const QString &caption, int left, int top) {
     auto *label = new toolkit::Label(this);
     slot = label;
-    label->setObjectName(slotName(label));
+    label->setObjectName(m_session->panel.slotName(label));
     label->setParentControl(parent);
     label->setLeft(left);
     label->setTop(top);
@@ -278,14 +255,14 @@ toolkit::Edit *TForm1::createEdit(QPointer<toolkit::Edit> &slot, QWidget *parent
                                   const experiments::FieldDefinition &field, bool focusFirst) {
     auto *edit = new toolkit::Edit(this);
     slot = edit;
-    edit->setObjectName(slotName(edit));
+    edit->setObjectName(m_session->panel.slotName(edit));
     edit->setParentControl(parent);
     edit->setBounds(left, top, EditWidth, EditHeight);
     if (focusFirst)
         edit->setFocus();
     edit->setFontCharset(toolkit::DefaultCharset);
     edit->setFontHeight(EditFontHeight);
-    bindReadingField(*this, *this, *edit, field, focusRoad(field));
+    bindReadingField(*this, *m_session, *edit, field, focusRoad(*m_session, field));
     return edit;
 }
 
@@ -294,7 +271,7 @@ toolkit::Button *TForm1::createButton(QPointer<toolkit::Button> &slot, QWidget *
                                       std::function<void()> onClick) {
     auto *button = new toolkit::Button(this);
     slot = button;
-    button->setObjectName(slotName(button));
+    button->setObjectName(m_session->panel.slotName(button));
     button->setParentControl(parent);
     button->setTop(top);
     button->setLeft(left);
@@ -308,18 +285,18 @@ toolkit::Button *TForm1::createButton(QPointer<toolkit::Button> &slot, QWidget *
 }
 
 void TForm1::enterNextSampleMode() {
-    CalcButton->setCaption(QStringLiteral("下一样品"));
-    NextSampleMode = true;
+    m_session->panel.CalcButton->setCaption(QStringLiteral("下一样品"));
+    m_session->NextSampleMode = true;
 }
 
 void TForm1::leaveNextSampleMode() {
-    CalcButton->setCaption(QStringLiteral("计 算"));
-    NextSampleMode = false;
+    m_session->panel.CalcButton->setCaption(QStringLiteral("计 算"));
+    m_session->NextSampleMode = false;
 }
 
 void TForm1::computeSample(
     const std::function<experiments::Outcome<experiments::Results>()> &compute) {
-    if (NextSampleMode) {
+    if (m_session->NextSampleMode) {
         startNextSample();
         return;
     }
@@ -328,12 +305,13 @@ void TForm1::computeSample(
 }
 
 void TForm1::startNextSample() {
-    for (const int field : m_experiment->nextSampleFields) {
-        entryEdit(field)->setText(QString());
-        clearFieldFlags(*this, openField(field));
+    PanelSession &session = *m_session;
+    for (const int field : session.experiment.nextSampleFields) {
+        session.panel.entryEdit(field)->setText(QString());
+        clearFieldFlags(session, session.field(field));
     }
     leaveNextSampleMode();
-    entryEdit(m_experiment->nextSampleFields.first())->setFocus();
+    session.panel.entryEdit(session.experiment.nextSampleFields.first())->setFocus();
     ResultBox->setShowHint(false);
 }
 

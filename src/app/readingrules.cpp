@@ -13,7 +13,7 @@ using experiments::FieldDefinition;
 
 // Every step reads the field afresh: a focus move or a text change inside
 // the rule runs other rules, this one included, before it returns.
-void changeRule(toolkit::Form &form, EntryState &s, const QPointer<toolkit::Edit> &edit,
+void changeRule(toolkit::Form &form, entry::Readings &s, const QPointer<toolkit::Edit> &edit,
                 const FieldDefinition &row, const FocusRoad &road) {
     if (!edit)
         return;
@@ -53,7 +53,8 @@ void changeRule(toolkit::Form &form, EntryState &s, const QPointer<toolkit::Edit
         s.*row.pairComplete = true;
 }
 
-void leaveRule(EntryState &s, const QPointer<toolkit::Edit> &edit, const FieldDefinition &row) {
+void leaveRule(entry::Readings &s, const QPointer<toolkit::Edit> &edit,
+               const FieldDefinition &row) {
     if (!edit)
         return;
     if (edit->text().isEmpty())
@@ -74,19 +75,19 @@ void leaveRule(EntryState &s, const QPointer<toolkit::Edit> &edit, const FieldDe
 
 } // namespace
 
-void bindReadingField(toolkit::Form &form, EntryState &state, toolkit::Edit &edit,
+void bindReadingField(toolkit::Form &form, entry::Readings &readings, toolkit::Edit &edit,
                       const FieldDefinition &field, FocusRoad road) {
     const QPointer<toolkit::Edit> guarded(&edit);
-    edit.onChange = [&form, &state, guarded, &field, road] {
-        changeRule(form, state, guarded, field, road);
+    edit.onChange = [&form, &readings, guarded, &field, road] {
+        changeRule(form, readings, guarded, field, road);
     };
-    edit.onExit = [&state, guarded, &field] { leaveRule(state, guarded, field); };
+    edit.onExit = [&readings, guarded, &field] { leaveRule(readings, guarded, field); };
 }
 
-void clearFieldFlags(EntryState &state, const FieldDefinition &field) {
-    state.*field.complete = false;
+void clearFieldFlags(entry::Readings &readings, const FieldDefinition &field) {
+    readings.*field.complete = false;
     if (field.pairComplete)
-        state.*field.pairComplete = false;
+        readings.*field.pairComplete = false;
 }
 
 } // namespace app

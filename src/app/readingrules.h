@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/entrystate.h"
+#include "entry/readings.h"
 #include "experiments/definition.h"
+#include "toolkit/controls.h"
 
 #include <functional>
 
@@ -20,11 +21,12 @@ struct FocusRoad {
 };
 
 // Binds the change rule and the leave rule of a reading field to its edit:
-// the reading and flags the field fills, and its road on.
-void bindReadingField(toolkit::Form &form, EntryState &state, toolkit::Edit &edit,
+// the reading and flags the field fills in readings, and its road on. The
+// readings must outlive the edit.
+void bindReadingField(toolkit::Form &form, entry::Readings &readings, toolkit::Edit &edit,
                       const experiments::FieldDefinition &field, FocusRoad road);
 
 // Empties a field's completion flag and, for a mass, its pair flag.
-void clearFieldFlags(EntryState &state, const experiments::FieldDefinition &field);
+void clearFieldFlags(entry::Readings &readings, const experiments::FieldDefinition &field);
 
 } // namespace app

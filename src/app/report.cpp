@@ -53,11 +53,12 @@ bool TForm1::showOutcome(const experiments::Outcome<experiments::Results> &outco
 
 void TForm1::showRefusal(const experiments::Refusal &refusal) {
     toolkit::ShowMessage(refusal.message);
+    PanelSession &session = *m_session;
     for (const int field : refusal.emptied)
-        entryEdit(field)->setText(QString());
+        session.panel.entryEdit(field)->setText(QString());
     for (const int field : refusal.emptied)
-        clearFieldFlags(*this, openField(field));
-    entryEdit(refusal.focus)->setFocus();
+        clearFieldFlags(session, session.field(field));
+    session.panel.entryEdit(refusal.focus)->setFocus();
 }
 
 } // namespace app

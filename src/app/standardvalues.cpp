@@ -1,6 +1,7 @@
 // The standard-values screen: the known true values that the next panel
-// opened measures its results against. It lives on the main window in the
-// entry slots, which no panel holds while the screen is open.
+// opened measures its results against. Its controls are the window's while
+// the screen is open, under the names a panel's first slots carry; no panel
+// is open meanwhile.
 
 #include "app/tform1.h"
 #include "entry/standardcheck.h"
@@ -81,10 +82,12 @@ QString standardsInForce(bool firstSet, double first, bool secondSet, double sec
 void TForm1::N11Click() {
     N1->setEnabled(false);
     background->hide();
+    m_standardsScreen = std::make_unique<PanelControls>();
+    PanelControls &screen = *m_standardsScreen;
 
     auto *label = new toolkit::Label(this);
-    EntryLabel1 = label;
-    label->setObjectName(slotName(label));
+    screen.EntryLabel1 = label;
+    label->setObjectName(screen.slotName(label));
     label->setParentControl(this);
     label->setLeft(60);
     label->setTop(40);
@@ -94,8 +97,8 @@ void TForm1::N11Click() {
 
     // The edits keep the window's font.
     auto *first = new toolkit::Edit(this);
-    EntryEdit1 = first;
-    first->setObjectName(slotName(first));
+    screen.EntryEdit1 = first;
+    first->setObjectName(screen.slotName(first));
     first->setAccessibleName(QStringLiteral("第一个标准值（实验二为总量标准值）"));
     first->setAccessibleDescription(QStringLiteral("单位：与所比较的结果相同，实验一为 mol/L，"
                                                    "实验二为 mmol/25.00mL，实验三至实验六为 %"));
@@ -104,8 +107,8 @@ void TForm1::N11Click() {
     first->onChange = [this] { Standard1Change(); };
 
     auto *second = new toolkit::Edit(this);
-    EntryEdit2 = second;
-    second->setObjectName(slotName(second));
+    screen.EntryEdit2 = second;
+    second->setObjectName(screen.slotName(second));
     second->setAccessibleName(QStringLiteral("第二个标准值（实验二为钙量标准值）"));
     second->setAccessibleDescription(QStringLiteral("单位：mg/mL，只用于实验二的钙含量"));
     second->setParentControl(this);
@@ -117,34 +120,40 @@ void TForm1::N11Click() {
     Button3->setFontHeight(14);
     Button3->onClick = [this] { StandardsCloseClick(); };
 
-    EntryEdit1->setFocus();
+    first->setFocus();
 }
 
 void TForm1::Standard1Change() {
-    recordStandard(*this, EntryEdit1, EntryEdit2, Standard1, Standard1Set);
+    const PanelControls &screen = *m_standardsScreen;
+    recordStandard(*this, screen.EntryEdit1, screen.EntryEdit2, m_standards.Standard1,
+                   m_standards.Standard1Set);
 }
 
 void TForm1::Standard2Change() {
-    recordStandard(*this, EntryEdit2, EntryEdit1, Standard2, Standard2Set);
+    const PanelControls &screen = *m_standardsScreen;
+    recordStandard(*this, screen.EntryEdit2, screen.EntryEdit1, m_standards.Standard2,
+                   m_standards.Standard2Set);
 }
 
 void TForm1::StandardsCloseClick() {
-    // One value is reported per click: the second waits for the next one.
-    if (refuseTooSmall(EntryEdit1, Standard1, Standard1Set))
+    if (!m_standardsScreen)
         return;
-    if (refuseTooSmall(EntryEdit2, Standard2, Standard2Set))
+    const PanelControls &screen = *m_standardsScreen;
+    // One value is reported per click: the second waits for the next one.
+    if (refuseTooSmall(screen.EntryEdit1, m_standards.Standard1, m_standards.Standard1Set))
+        return;
+    if (refuseTooSmall(screen.EntryEdit2, m_standards.Standard2, m_standards.Standard2Set))
         return;
 
     restFocus();
-    delete EntryLabel1;
-    delete EntryEdit1;
-    delete EntryEdit2;
+    m_standardsScreen.reset();
     // The window is left empty: the title label and the dots come back with
     // the next panel, not here.
     Button3->setCaption(QStringLiteral("关 闭"));
     Button3->hide();
     N1->setEnabled(true);
-    toolkit::announce(this, standardsInForce(Standard1Set, Standard1, Standard2Set, Standard2));
+    toolkit::announce(this, standardsInForce(m_standards.Standard1Set, m_standards.Standard1,
+                                             m_standards.Standard2Set, m_standards.Standard2));
 }
 
 } // namespace app

@@ -150,7 +150,7 @@ void TForm1::ShowRError() {
 void TForm1::showStandardDots(bool bothStandards) {
     Image1->show();
     Image2->hide();
-    if (!Standard1Set || (bothStandards && !Standard2Set)) {
+    if (!m_standards.Standard1Set || (bothStandards && !m_standards.Standard2Set)) {
         Image1->hide();
         Image2->show();
     }

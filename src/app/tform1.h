@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/entrystate.h"
 #include "app/panel.h"
+#include "app/panelsession.h"
 #include "app/readingrules.h"
 #include "experiments/definition.h"
 #include "experiments/outcome.h"
@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <memory>
+
 namespace app {
 
 // The program title: the idle caption, and the caption of every message box.
@@ -18,8 +20,9 @@ inline const QString ProgramTitle = QStringLiteral("滴衡");
 
 // The main window. It holds the menu, the design-time controls and the
 // result report, and builds each registered experiment's panel from its
-// definition and its layout; one set of handlers serves every panel.
-class TForm1 : public toolkit::Form, public app::EntryState {
+// definition and its layout; one set of handlers serves every panel. The
+// panel open holds its readings and controls in the window's panel session.
+class TForm1 : public toolkit::Form {
     Q_OBJECT
   public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -42,6 +45,14 @@ class TForm1 : public toolkit::Form, public app::EntryState {
 
     // The relative-error text of the last successful computation.
     QString ErrorText;
+
+    // The open experiment panel, null while none is open.
+    PanelSession *session() const { return m_session.get(); }
+    // The standard-values screen's controls, null while it is closed.
+    const PanelControls *standardsScreen() const { return m_standardsScreen.get(); }
+    // The standard values in force: set on their screen, measured against by
+    // the next panel opened, forgotten as it closes.
+    const entry::Standards &standards() const { return m_standards; }
 
   private:
     // The menu items About, Exit and the standard values; a double click on
@@ -74,18 +85,18 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     // next student's emptied fields and the window left idle on close.
     void clearForNextStudent();
     void closePanel();
-    // The open panel's field of this number.
-    const experiments::FieldDefinition &openField(int number) const;
-    // Where the focus goes when a field of the open panel is complete.
-    FocusRoad focusRoad(const experiments::FieldDefinition &field) const;
+    // Where the focus goes when a field of the session's panel is complete.
+    static FocusRoad focusRoad(const PanelSession &session,
+                               const experiments::FieldDefinition &field);
 
     // Panel building, in the order the layout gives: parent, position
     // and size, caption, font; an edit's rules are bound right after its font.
     void openPanel(const QString &name);
     void showStandardDots(bool bothStandards);
-    QPointer<toolkit::Button> &buttonSlot(PanelButton::Role role);
     void showResultBox();
     void showPanelButtons(std::function<void()> nextStudent, std::function<void()> close);
+    // Each control goes into its slot of the open panel's controls, whose
+    // name it takes as its object name.
     toolkit::GroupBox *createGroup(QPointer<toolkit::GroupBox> &slot, const QString &caption,
                                    int left, int top, int width, int height);
     toolkit::Label *createLabel(QPointer<toolkit::Label> &slot, QWidget *parent,
@@ -107,30 +118,24 @@ class TForm1 : public toolkit::Form, public app::EntryState {
     // A refusal: its message, the fields it empties emptied and their flags
     // cleared, the focus on its field.
     void showRefusal(const experiments::Refusal &refusal);
-    // The open panel's experiment and layout, null while none is open.
-    const experiments::ExperimentDefinition *m_experiment = nullptr;
-    const PanelLayout *m_layout = nullptr;
     // The compute button of experiments 3 to 6 turns into a next-sample
     // button after a result, and back when the next sample starts.
     void enterNextSampleMode();
     void leaveNextSampleMode();
 
     // A standardisation entered in groups (experiment 5).
-  public:
-    // Sum of the concentrations of the groups added since the panel opened
-    // or the last next student, in mol/L.
-    double ConcentrationSum = 0;
-
-  private:
-    experiments::Standardisation standardisation() const;
     // Counts the group the computation returned and reports its
     // concentration; or shows its refusal. Tells whether it was counted.
     bool addGroup(const experiments::Outcome<experiments::GroupResult> &outcome);
     // The 下一组 and 完 成 buttons.
     void nextGroupClick();
     void finishClick();
-    // The fields of one standardisation group.
-    QList<experiments::FieldDefinition> groupFields() const;
+
+    entry::Standards m_standards;
+    // Made as a panel opens and destroyed, with the controls it built, as it
+    // closes: no control or reading of a closed panel outlives it.
+    std::unique_ptr<PanelSession> m_session;
+    std::unique_ptr<PanelControls> m_standardsScreen;
 };
 
 } // namespace app

@@ -58,6 +58,8 @@ class TestAboutBox : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
     app::TAboutBox *about() const { return app::AboutBox; }
 
     QString focusName() const {
@@ -568,19 +570,19 @@ class TestAboutBox : public QObject {
         }));
         QTRY_COMPARE(QApplication::activeWindow(), &form());
         QCOMPARE(focusName(), QStringLiteral("EntryEdit2"));
-        QCOMPARE(form().focusedControl(), form().EntryEdit2.data());
+        QCOMPARE(form().focusedControl(), panel().EntryEdit2.data());
         QVERIFY(takeMessageTexts().isEmpty());
-        QCOMPARE(form().EntryEdit1->text(), QStringLiteral("16.5432"));
-        QCOMPARE(form().EntryEdit2->text(), QStringLiteral("15.21"));
-        QVERIFY(form().MassAOk);
-        QVERIFY(!form().MassBOk);
+        QCOMPARE(panel().EntryEdit1->text(), QStringLiteral("16.5432"));
+        QCOMPARE(panel().EntryEdit2->text(), QStringLiteral("15.21"));
+        QVERIFY(session().MassAOk);
+        QVERIFY(!session().MassBOk);
         QVERIFY(!form().N1->isEnabled());
         QCOMPARE(form().windowTitle(), QStringLiteral("滴衡 - 中和法测定氢氧化钠浓度"));
 
         // The field goes on where it stopped.
         m_fixture->type(QStringLiteral("54"));
         QCOMPARE(focusName(), QStringLiteral("EntryEdit3"));
-        QVERIFY(form().MassABOk);
+        QVERIFY(session().MassABOk);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 };

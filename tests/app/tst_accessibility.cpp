@@ -37,6 +37,7 @@ class TestAccessibility : public QObject {
 
     std::unique_ptr<FormFixture> m_fixture;
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
 
     QList<toolkit::Edit *> shownFields() {
         QList<toolkit::Edit *> fields;
@@ -163,11 +164,11 @@ class TestAccessibility : public QObject {
         m_fixture->choose(form().experimentActions[3]);
         for (const char *reading : {"1.2345", "1.0000", "1.5000", "1.2000", "25.00"})
             m_fixture->type(QString::fromLatin1(reading));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(nameOf(form().CalcButton), QStringLiteral("下一样品"));
-        m_fixture->click(form().CalcButton);
-        QCOMPARE(nameOf(form().CalcButton), QStringLiteral("计算"));
+        QCOMPARE(nameOf(panel().CalcButton), QStringLiteral("下一样品"));
+        m_fixture->click(panel().CalcButton);
+        QCOMPARE(nameOf(panel().CalcButton), QStringLiteral("计算"));
     }
 
     void resultBoxReadsItsReport() {
@@ -175,7 +176,7 @@ class TestAccessibility : public QObject {
         QCOMPARE(nameOf(form().ResultBox), QStringLiteral("计算结果"));
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
 
         QAccessibleTextInterface *text = accessible(form().ResultBox)->textInterface();
         QVERIFY(text);
@@ -203,7 +204,7 @@ class TestAccessibility : public QObject {
         m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(descriptionOf(form().ResultBox), form().ErrorText);
         QVERIFY2(descriptionOf(form().ResultBox).startsWith(description),
                  qPrintable(descriptionOf(form().ResultBox)));
@@ -218,7 +219,7 @@ class TestAccessibility : public QObject {
         m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         form().ResultBox->setFocus();
         QCOMPARE(m_fixture->focused(), form().ResultBox);
         const QStringList before = form().ResultBox->lines();
@@ -267,15 +268,15 @@ class TestAccessibility : public QObject {
 
     void standardFieldsAreNamedForTheirValue() {
         m_fixture->choose(form().N11);
-        QCOMPARE(nameOf(form().EntryEdit1), QStringLiteral("第一个标准值（实验二为总量标准值）"));
-        QCOMPARE(nameOf(form().EntryEdit2), QStringLiteral("第二个标准值（实验二为钙量标准值）"));
+        QCOMPARE(nameOf(panel().EntryEdit1), QStringLiteral("第一个标准值（实验二为总量标准值）"));
+        QCOMPARE(nameOf(panel().EntryEdit2), QStringLiteral("第二个标准值（实验二为钙量标准值）"));
         // Each says the unit its value is given in.
-        QCOMPARE(descriptionOf(form().EntryEdit1),
+        QCOMPARE(descriptionOf(panel().EntryEdit1),
                  QStringLiteral("单位：与所比较的结果相同，实验一为 mol/L，"
                                 "实验二为 mmol/25.00mL，实验三至实验六为 %"));
-        QCOMPARE(descriptionOf(form().EntryEdit2),
+        QCOMPARE(descriptionOf(panel().EntryEdit2),
                  QStringLiteral("单位：mg/mL，只用于实验二的钙含量"));
-        const QString instruction = nameOf(form().EntryLabel1);
+        const QString instruction = nameOf(panel().EntryLabel1);
         QVERIFY(instruction.startsWith(QStringLiteral("在下面的编辑框中输入标准值")));
     }
 

@@ -81,9 +81,9 @@ class TestAnnouncements : public QObject {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             m_fixture->type(experiment.exampleReadings.at(i));
             if (i + 1 == experiment.groupFieldCount())
-                m_fixture->click(form().FinishButton);
+                m_fixture->click(m_fixture->panel().FinishButton);
         }
-        QCOMPARE(m_fixture->focused(), form().CalcButton.data());
+        QCOMPARE(m_fixture->focused(), m_fixture->panel().CalcButton.data());
     }
 
   private Q_SLOTS:
@@ -180,13 +180,14 @@ class TestAnnouncements : public QObject {
         m_fixture->choose(form().experimentActions.at(experiment->number - 1));
         for (int i = 0; i < experiment->groupFieldCount(); ++i)
             m_fixture->type(experiment->exampleReadings.at(i));
-        QCOMPARE(m_fixture->focused(), form().NextGroupButton.data());
+        QCOMPARE(m_fixture->focused(), m_fixture->panel().NextGroupButton.data());
         heard().clear();
 
         m_fixture->pressKey(Qt::Key_Return);
         QTRY_COMPARE(announced().size(), 1);
         QCOMPARE(announced().first(), spokenReport(form().ResultBox->lines()));
-        QCOMPARE(m_fixture->focused(), form().entryEdit(experiment->fields.first().number));
+        QCOMPARE(m_fixture->focused(),
+                 m_fixture->panel().entryEdit(experiment->fields.first().number));
         QVERIFY(lastFocusMove() >= 0);
         QVERIFY(lastFocusMove() < firstAnnouncement());
     }

@@ -97,16 +97,16 @@ class TestFocusRing : public QObject {
     }
 
     void fieldShowsItsFocus() {
-        toolkit::Edit *second = form().entryEdit(2);
+        toolkit::Edit *second = m_fixture->panel().entryEdit(2);
         const QImage without = grabbed(second);
         m_fixture->type(QStringLiteral("16.5432"));
         checkRing(second, without);
     }
 
     void buttonShowsItsFocus() {
-        const QImage without = grabbed(form().CalcButton);
+        const QImage without = grabbed(m_fixture->panel().CalcButton);
         m_fixture->typeReadings({"16.5432", "15.2154", "24.85", "25.10"});
-        checkRing(form().CalcButton, without);
+        checkRing(m_fixture->panel().CalcButton, without);
     }
 
     void resultBoxShowsItsFocus() {

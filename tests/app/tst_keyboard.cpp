@@ -16,6 +16,7 @@ class TestKeyboard : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
     QString focusName() const {
         return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
     }
@@ -90,14 +91,14 @@ class TestKeyboard : public QObject {
 
         useMenu(how);
         QVERIFY(takeMessageTexts().isEmpty());
-        QCOMPARE(form().focusedControl(), form().EntryEdit1.data());
+        QCOMPARE(form().focusedControl(), panel().EntryEdit1.data());
         if (how.endsWith(QLatin1String("escape")))
             QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
 
-        m_fixture->click(form().EntryEdit3);
+        m_fixture->click(panel().EntryEdit3);
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("小数点后应有四位数字！")});
         QCOMPARE(focusName(), QStringLiteral("EntryEdit1"));
-        QCOMPARE(form().EntryEdit1->text(), QStringLiteral("1.2"));
+        QCOMPARE(panel().EntryEdit1->text(), QStringLiteral("1.2"));
         QVERIFY(!form().menuBar()->activeAction());
     }
 
@@ -109,7 +110,7 @@ class TestKeyboard : public QObject {
         press(Qt::Key_Alt);
         QVERIFY(!form().menuBar()->activeAction());
         m_fixture->type(QStringLiteral("345"));
-        QCOMPARE(form().EntryEdit1->text(), QStringLiteral("1.2345"));
+        QCOMPARE(panel().EntryEdit1->text(), QStringLiteral("1.2345"));
         QCOMPARE(focusName(), QStringLiteral("EntryEdit2"));
     }
 
@@ -160,7 +161,7 @@ class TestKeyboard : public QObject {
         QTRY_COMPARE(focusName(), QStringLiteral("EntryEdit2"));
         QVERIFY(!form().menuBar()->activeAction());
         m_fixture->type(QStringLiteral(".2154"));
-        QCOMPARE(form().EntryEdit2->text(), QStringLiteral("15.2154"));
+        QCOMPARE(panel().EntryEdit2->text(), QStringLiteral("15.2154"));
         QCOMPARE(focusName(), QStringLiteral("EntryEdit3"));
         QVERIFY(takeMessageTexts().isEmpty());
     }
@@ -188,8 +189,8 @@ class TestKeyboard : public QObject {
         form().Button3->onClick = [&closedAgain] { closedAgain = true; };
         press(Qt::Key(key));
         QVERIFY(!closedAgain);
-        QVERIFY(form().Standard1Set);
-        QCOMPARE(form().Standard1, 0.1852);
+        QVERIFY(form().standards().Standard1Set);
+        QCOMPARE(form().standards().Standard1, 0.1852);
     }
 
     // Whatever closes, the focus ends on the window itself, never on a
@@ -216,7 +217,7 @@ class TestKeyboard : public QObject {
             if (what == QLatin1String("report")) {
                 for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
                     m_fixture->type(QString::fromLatin1(reading));
-                m_fixture->click(form().CalcButton);
+                m_fixture->click(panel().CalcButton);
             }
         }
         QList<QPointer<QWidget>> seen;
@@ -254,13 +255,14 @@ class TestKeyboard : public QObject {
         m_fixture->choose(form().experimentActions[0]);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QString textsWhenFocused;
         const QMetaObject::Connection watch =
             connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
-                if (now == form().EntryEdit1)
-                    for (toolkit::Edit *edit : {form().EntryEdit1.data(), form().EntryEdit2.data(),
-                                                form().EntryEdit3.data(), form().EntryEdit4.data()})
+                if (now == panel().EntryEdit1)
+                    for (toolkit::Edit *edit :
+                         {panel().EntryEdit1.data(), panel().EntryEdit2.data(),
+                          panel().EntryEdit3.data(), panel().EntryEdit4.data()})
                         if (edit)
                             textsWhenFocused += edit->text();
             });
@@ -274,18 +276,18 @@ class TestKeyboard : public QObject {
     // drawn as focused, as it is after Tab.
     void focusShowsWhereItArrivedByItself() {
         m_fixture->choose(form().experimentActions[0]);
-        const QImage unfocused = look(form().CalcButton);
+        const QImage unfocused = look(panel().CalcButton);
         for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
             m_fixture->type(QString::fromLatin1(reading));
         QCOMPARE(focusName(), QStringLiteral("CalcButton"));
-        const QImage arrived = look(form().CalcButton);
+        const QImage arrived = look(panel().CalcButton);
         QVERIFY(arrived != unfocused);
 
         // The same indicator as after Tab.
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         press(Qt::Key_Tab);
         QCOMPARE(focusName(), QStringLiteral("CalcButton"));
-        QCOMPARE(look(form().CalcButton), arrived);
+        QCOMPARE(look(panel().CalcButton), arrived);
     }
 
     void resultBoxShowsTheFocus() {
@@ -299,13 +301,13 @@ class TestKeyboard : public QObject {
     // The indicator stays after a click, which Qt would take for a reason to hide it.
     void focusShowsAfterAClickElsewhere() {
         m_fixture->choose(form().experimentActions[0]);
-        m_fixture->click(form().EntryEdit1);
+        m_fixture->click(panel().EntryEdit1);
         for (const char *reading : {"16.5432", "15.2154", "24.85"})
             m_fixture->type(QString::fromLatin1(reading));
-        const QImage unfocused = look(form().CalcButton);
+        const QImage unfocused = look(panel().CalcButton);
         m_fixture->type(QStringLiteral("25.10"));
         QCOMPARE(focusName(), QStringLiteral("CalcButton"));
-        QVERIFY(look(form().CalcButton) != unfocused);
+        QVERIFY(look(panel().CalcButton) != unfocused);
     }
 };
 

@@ -18,6 +18,7 @@ class TestMainWindow : public QObject {
 
     std::unique_ptr<FormFixture> m_fixture;
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
 
   private Q_SLOTS:
     void init() { m_fixture = std::make_unique<FormFixture>(); }
@@ -139,7 +140,7 @@ class TestMainWindow : public QObject {
         if (item == QLatin1String("N2")) {
             for (const char *reading : {"16.5432", "15.2154", "24.85", "25.10"})
                 m_fixture->type(QString::fromLatin1(reading));
-            m_fixture->click(form().CalcButton);
+            m_fixture->click(panel().CalcButton);
         }
 
         QList<QPair<QFont, QString>> shown;

@@ -76,6 +76,8 @@ class TestMonkey : public QObject {
     std::deque<QString> m_history;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_random)); }
     bool chance(int percent) { return below(100) < percent; }
@@ -214,11 +216,14 @@ class TestMonkey : public QObject {
                 return QStringLiteral("unexpected error report: ") + report;
         }
 
-        const double readings[] = {form().MassA,   form().MassB,   form().MassC,   form().MassD,
-                                   form().VolumeA, form().VolumeB, form().VolumeC, form().VolumeD};
-        for (double reading : readings) {
-            if (!std::isfinite(reading))
-                return QStringLiteral("a reading is not finite");
+        // Readings exist while a panel is open; a closed panel takes its own.
+        if (const app::PanelSession *open = form().session()) {
+            const double readings[] = {open->MassA,   open->MassB,   open->MassC,   open->MassD,
+                                       open->VolumeA, open->VolumeB, open->VolumeC, open->VolumeD};
+            for (double reading : readings) {
+                if (!std::isfinite(reading))
+                    return QStringLiteral("a reading is not finite");
+            }
         }
 
         const bool idle = form().N1->isEnabled();
@@ -245,11 +250,11 @@ class TestMonkey : public QObject {
         if (QString why = brokenReport(*experiment); !why.isEmpty())
             return why;
         // Every panel starts out of next-sample mode, whichever was open before.
-        if ((form().CalcButton->text() == QStringLiteral("下一样品")) != form().NextSampleMode)
+        if ((panel().CalcButton->text() == QStringLiteral("下一样品")) != session().NextSampleMode)
             return QStringLiteral("the compute button's caption disagrees with next-sample mode");
-        if (form().MassABOk && !(form().MassAOk && form().MassBOk))
+        if (session().MassABOk && !(session().MassAOk && session().MassBOk))
             return QStringLiteral("MassABOk without both masses");
-        if (form().MassCDOk && !(form().MassCOk && form().MassDOk))
+        if (session().MassCDOk && !(session().MassCOk && session().MassDOk))
             return QStringLiteral("MassCDOk without both masses");
 
         for (const experiments::FieldDefinition &field : experiment->fields) {
@@ -291,10 +296,10 @@ class TestMonkey : public QObject {
     // A completion flag agrees with its field: set exactly while the field
     // shows a complete reading that was accepted.
     QString brokenField(const experiments::FieldDefinition &row) {
-        const toolkit::Edit *edit = form().entryEdit(row.number);
+        const toolkit::Edit *edit = panel().entryEdit(row.number);
         if (!edit)
             return QStringLiteral("a field of the panel is missing");
-        const bool flag = form().*(row.complete);
+        const bool flag = session().*(row.complete);
         const QString text = edit->text();
         const bool mass = row.kind == entry::ReadingKind::Mass;
 
@@ -310,7 +315,7 @@ class TestMonkey : public QObject {
         using namespace numbers::literals;
         const numbers::Extended threshold = mass ? 0.0001_ext : 0.01_ext;
         complete = complete && numbers::Extended(value) >= threshold;
-        if (flag && !(complete && value == form().*(row.reading)))
+        if (flag && !(complete && value == session().*(row.reading)))
             return QStringLiteral("%1 is complete but shows '%2'").arg(edit->objectName(), text);
         if (!flag && complete && edit->isEnabled())
             return QStringLiteral("%1 shows '%2' but is not complete")
@@ -337,10 +342,10 @@ class TestMonkey : public QObject {
             if (const experiments::ExperimentDefinition *open = openExperiment()) {
                 if (!form().ResultBox->lines().isEmpty())
                     ++reached[open->name + QStringLiteral(" report")];
-                if (form().NextSampleMode &&
-                    form().CalcButton->text() == QStringLiteral("下一样品"))
+                if (session().NextSampleMode &&
+                    panel().CalcButton->text() == QStringLiteral("下一样品"))
                     ++reached[open->name + QStringLiteral(" next sample")];
-                if (form().StandardizationDone)
+                if (session().StandardizationDone)
                     ++reached[open->name + QStringLiteral(" standardised")];
             } else if (!form().N1->isEnabled()) {
                 ++reached[QStringLiteral("standard values screen")];

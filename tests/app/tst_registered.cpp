@@ -21,6 +21,8 @@ class TestRegistered : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     static QString editName(int field) { return QStringLiteral("EntryEdit%1").arg(field); }
 
@@ -37,7 +39,7 @@ class TestRegistered : public QObject {
             QVERIFY2(takeMessageTexts().isEmpty(), qPrintable(editName(fields.at(i).number)));
             if (i + 1 == groupFields) {
                 QCOMPARE(m_fixture->focusName(), QStringLiteral("NextGroupButton"));
-                m_fixture->click(form().FinishButton);
+                m_fixture->click(panel().FinishButton);
                 QCOMPARE(m_fixture->focusName(), editName(fields.at(i + 1).number));
             } else if (i + 1 < fields.size()) {
                 QCOMPARE(m_fixture->focusName(), editName(fields.at(i + 1).number));
@@ -120,8 +122,8 @@ class TestRegistered : public QObject {
             QVERIFY2(edit && edit->isVisible(), qPrintable(editName(field.number)));
             QCOMPARE(edit->accessibleName(), field.group + QLatin1Char(' ') + field.label);
         }
-        QCOMPARE(form().CalcButton->text(), QStringLiteral("计 算"));
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), QStringLiteral("计 算"));
+        QVERIFY(!session().NextSampleMode);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
@@ -163,7 +165,7 @@ class TestRegistered : public QObject {
         }
         QCOMPARE(m_fixture->focusName(), editName(experiment->fields.first().number));
         QVERIFY(form().ResultBox->lines().isEmpty());
-        QCOMPARE(form().CalcButton->text(), QStringLiteral("计 算"));
+        QCOMPARE(panel().CalcButton->text(), QStringLiteral("计 算"));
         // And the next student goes through the same road.
         typeExample(*experiment);
     }
@@ -201,6 +203,27 @@ class TestRegistered : public QObject {
         m_fixture->click(form().Button3);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(m_fixture->notIdle(), QString());
+    }
+
+    // A panel opened again starts from nothing the last one left: its
+    // fields are empty and the compute button refuses at once, on the
+    // first field, whatever was typed, computed and standardised before.
+    void reopenedPanelInheritsNothing_data() { everyExperiment_data(); }
+    void reopenedPanelInheritsNothing() {
+        QFETCH(const experiments::ExperimentDefinition *, experiment);
+        m_fixture->openExperiment(experiment->number);
+        typeExample(*experiment);
+        m_fixture->compute();
+        QVERIFY(takeMessageTexts().isEmpty());
+        m_fixture->click(form().Button3);
+
+        m_fixture->openExperiment(experiment->number);
+        QCOMPARE(m_fixture->fieldTexts(experiment->number), QStringList(experiment->fields.size()));
+        QCOMPARE(panel().CalcButton->text(), QStringLiteral("计 算"));
+        m_fixture->compute();
+        QCOMPARE(takeMessageTexts().size(), 1);
+        QVERIFY(m_fixture->report().isEmpty());
+        QCOMPARE(m_fixture->focusName(), editName(experiment->fields.first().number));
     }
 };
 

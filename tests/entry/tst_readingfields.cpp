@@ -21,14 +21,16 @@ class TestReadingFields : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     // Field 1 to 4 of this panel: experiment 1's.
     static const experiments::FieldDefinition &rowOf(int field) {
         return experiments::exp1Definition().fields.at(field - 1);
     }
-    toolkit::Edit *edit(int field) { return form().entryEdit(rowOf(field).number); }
-    double reading(int field) { return form().*(rowOf(field).reading); }
-    bool complete(int field) { return form().*(rowOf(field).complete); }
+    toolkit::Edit *edit(int field) { return panel().entryEdit(rowOf(field).number); }
+    double reading(int field) { return session().*(rowOf(field).reading); }
+    bool complete(int field) { return session().*(rowOf(field).complete); }
     QString focusName() const {
         return m_fixture->focused() ? m_fixture->focused()->objectName() : QString();
     }
@@ -90,9 +92,9 @@ class TestReadingFields : public QObject {
         const QString keys = QStringLiteral("1.2345");
         for (int i = 0; i < keys.size(); ++i) {
             m_fixture->type(keys.mid(i, 1));
-            QCOMPARE(form().MassA, expected[i]);
+            QCOMPARE(session().MassA, expected[i]);
             const bool last = i == keys.size() - 1;
-            QCOMPARE(form().MassAOk, last);
+            QCOMPARE(session().MassAOk, last);
             QCOMPARE(focusName(),
                      last ? QStringLiteral("EntryEdit2") : QStringLiteral("EntryEdit1"));
         }
@@ -215,9 +217,9 @@ class TestReadingFields : public QObject {
         else if (how == QLatin1String("backtab"))
             m_fixture->pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
         else if (how == QLatin1String("click first field"))
-            m_fixture->click(form().EntryEdit1);
+            m_fixture->click(panel().EntryEdit1);
         else
-            m_fixture->click(form().CalcButton);
+            m_fixture->click(panel().CalcButton);
 
         // One message, from the leave rule only: a refused click does not
         // press the button.
@@ -232,11 +234,11 @@ class TestReadingFields : public QObject {
         m_fixture->pressKey(Qt::Key_Backspace);
         m_fixture->pressKey(Qt::Key_Backspace);
         m_fixture->pressKey(Qt::Key_Backspace);
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QCOMPARE(form().MassA, 1.0);
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QCOMPARE(session().MassA, 1.0);
         m_fixture->pressKey(Qt::Key_Tab);
         QVERIFY(takeMessageTexts().isEmpty());
-        QVERIFY(m_fixture->focused() != form().EntryEdit1);
+        QVERIFY(m_fixture->focused() != panel().EntryEdit1);
     }
 
     void pastedTextsAreCheckedLikeTypedOnes_data() {
@@ -261,42 +263,42 @@ class TestReadingFields : public QObject {
 
         paste(pasted);
         QCOMPARE(takeMessageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(form().EntryEdit1->text(), textAfter);
-        QCOMPARE(form().MassAOk, completeAfter);
+        QCOMPARE(panel().EntryEdit1->text(), textAfter);
+        QCOMPARE(session().MassAOk, completeAfter);
     }
 
     void trailingBlankIsRefusedOnLeaving() {
         paste(QStringLiteral("1.2345 "));
-        QCOMPARE(form().MassA, 1.2345);
+        QCOMPARE(session().MassA, 1.2345);
         m_fixture->pressKey(Qt::Key_Tab);
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("小数点后应有四位数字！")});
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
     }
 
     void commaSeparatorUser() {
         numbers::setDecimalSeparator(QLatin1Char(','));
         m_fixture->type(QStringLiteral("1,2345"));
-        QCOMPARE(form().MassA, 1.2345);
-        QVERIFY(!form().MassAOk);
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
+        QCOMPARE(session().MassA, 1.2345);
+        QVERIFY(!session().MassAOk);
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
         QVERIFY(takeMessageTexts().isEmpty());
 
         m_fixture->pressKey(Qt::Key_Home);
         m_fixture->type(QStringLiteral("."));
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("输入错误！")});
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QCOMPARE(form().MassA, 1.2345);
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QCOMPARE(session().MassA, 1.2345);
     }
 
     void valueBeyondDoubleRangeReachesErrorReport() {
         m_fixture->type(QStringLiteral("1e40"));
-        QCOMPARE(form().MassA, 1e40);
+        QCOMPARE(session().MassA, 1e40);
         m_fixture->type(QStringLiteral("0"));
         QCOMPARE(takeErrorReports(), QStringList{QStringLiteral("Floating point overflow.")});
-        QCOMPARE(form().MassA, 1e40);
-        QVERIFY(!form().MassAOk);
-        QCOMPARE(form().EntryEdit1->text(), QStringLiteral("1e400"));
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
+        QCOMPARE(session().MassA, 1e40);
+        QVERIFY(!session().MassAOk);
+        QCOMPARE(panel().EntryEdit1->text(), QStringLiteral("1e400"));
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
 
         // The program goes on: the field is still checked as before.
         m_fixture->pressKey(Qt::Key_Tab);
@@ -308,43 +310,43 @@ class TestReadingFields : public QObject {
         m_fixture->type(QStringLiteral("16.5432"));
         m_fixture->type(QStringLiteral("0.0000"));
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("质量不能为零！")});
-        QVERIFY(form().MassAOk);
-        QVERIFY(!form().MassBOk);
-        QVERIFY(!form().MassABOk);
+        QVERIFY(session().MassAOk);
+        QVERIFY(!session().MassBOk);
+        QVERIFY(!session().MassABOk);
     }
 
     void editingCompleteMassClearsPair() {
         m_fixture->type(QStringLiteral("16.5432"));
         m_fixture->type(QStringLiteral("15.2154"));
-        QVERIFY(form().MassABOk);
+        QVERIFY(session().MassABOk);
 
-        m_fixture->click(form().EntryEdit1);
+        m_fixture->click(panel().EntryEdit1);
         m_fixture->pressKey(Qt::Key_End);
         m_fixture->pressKey(Qt::Key_Backspace);
-        QCOMPARE(form().MassA, 16.543);
-        QVERIFY(!form().MassAOk);
-        QVERIFY(!form().MassABOk);
-        QVERIFY(form().MassBOk);
+        QCOMPARE(session().MassA, 16.543);
+        QVERIFY(!session().MassAOk);
+        QVERIFY(!session().MassABOk);
+        QVERIFY(session().MassBOk);
 
         m_fixture->pressKey(Qt::Key_Tab);
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("小数点后应有四位数字！")});
 
         // Completing it again completes the pair again.
         m_fixture->type(QStringLiteral("1"));
-        QVERIFY(form().MassABOk);
-        QCOMPARE(form().MassA, 16.5431);
+        QVERIFY(session().MassABOk);
+        QCOMPARE(session().MassA, 16.5431);
     }
 
     void emptyingCompleteMassKeepsReadingButNotPair() {
         m_fixture->type(QStringLiteral("16.5432"));
         m_fixture->type(QStringLiteral("15.2154"));
-        m_fixture->click(form().EntryEdit2);
+        m_fixture->click(panel().EntryEdit2);
         m_fixture->pressKey(Qt::Key_A, Qt::ControlModifier);
         m_fixture->pressKey(Qt::Key_Delete);
-        QVERIFY(form().EntryEdit2->text().isEmpty());
-        QCOMPARE(form().MassB, 15.2154);
-        QVERIFY(!form().MassBOk);
-        QVERIFY(!form().MassABOk);
+        QVERIFY(panel().EntryEdit2->text().isEmpty());
+        QCOMPARE(session().MassB, 15.2154);
+        QVERIFY(!session().MassBOk);
+        QVERIFY(!session().MassABOk);
         m_fixture->pressKey(Qt::Key_Tab);
         QVERIFY(takeMessageTexts().isEmpty());
     }

@@ -25,14 +25,19 @@ class TestStandardValues : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
-    toolkit::Edit *edit(int field) { return field == 1 ? form().EntryEdit1 : form().EntryEdit2; }
-    double standard(int field) { return field == 1 ? form().Standard1 : form().Standard2; }
-    bool standardSet(int field) { return field == 1 ? form().Standard1Set : form().Standard2Set; }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    toolkit::Edit *edit(int field) { return field == 1 ? panel().EntryEdit1 : panel().EntryEdit2; }
+    double standard(int field) {
+        return field == 1 ? form().standards().Standard1 : form().standards().Standard2;
+    }
+    bool standardSet(int field) {
+        return field == 1 ? form().standards().Standard1Set : form().standards().Standard2Set;
+    }
 
     void openScreen() {
         m_fixture->choose(form().N11);
-        QVERIFY(form().EntryEdit1);
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
+        QVERIFY(panel().EntryEdit1);
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
     }
 
     // Clicks into the edit, unless it has the focus already, and types.
@@ -52,9 +57,9 @@ class TestStandardValues : public QObject {
     // The screen is gone and the window left as the screen found it, but for
     // the title label, which stays hidden.
     void verifyScreenClosed() {
-        QVERIFY(!form().EntryLabel1);
-        QVERIFY(!form().EntryEdit1);
-        QVERIFY(!form().EntryEdit2);
+        QVERIFY(!panel().EntryLabel1);
+        QVERIFY(!panel().EntryEdit1);
+        QVERIFY(!panel().EntryEdit2);
         QVERIFY(form().Button3->isHidden());
         QCOMPARE(form().Button3->text(), QStringLiteral("关 闭"));
         QVERIFY(form().N1->isEnabled());
@@ -85,7 +90,7 @@ class TestStandardValues : public QObject {
     void openingShowsEmptyScreen() {
         openScreen();
 
-        toolkit::Label *label = form().EntryLabel1;
+        toolkit::Label *label = panel().EntryLabel1;
         QVERIFY(label);
         QVERIFY(label->isVisible());
         QCOMPARE(label->parentWidget(), form().client());
@@ -114,8 +119,8 @@ class TestStandardValues : public QObject {
         QVERIFY(label->height() < 7 * metrics.lineSpacing());
 
         const QList<std::pair<toolkit::Edit *, QRect>> edits = {
-            {form().EntryEdit1, QRect(200, 200, 60, 25)},
-            {form().EntryEdit2, QRect(300, 200, 60, 25)}};
+            {panel().EntryEdit1, QRect(200, 200, 60, 25)},
+            {panel().EntryEdit2, QRect(300, 200, 60, 25)}};
         for (const auto &[edit, bounds] : edits) {
             QVERIFY(edit->isVisible());
             QVERIFY(edit->text().isEmpty());
@@ -127,7 +132,7 @@ class TestStandardValues : public QObject {
         QCOMPARE(form().Button3->text(), Cancel);
         QCOMPARE(form().Button3->property("fontHeight").toInt(), 14);
         QCOMPARE(form().Button3->geometry(), QRect(430, 280, 70, 25));
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
 
         QCOMPARE(form().windowTitle(), QStringLiteral("滴衡"));
         QVERIFY(!form().N1->isEnabled());
@@ -136,8 +141,8 @@ class TestStandardValues : public QObject {
         QVERIFY(form().Image2->isHidden());
         QVERIFY(form().ResultBox->isHidden());
         QVERIFY(form().Button2->isHidden());
-        QVERIFY(!form().Standard1Set);
-        QVERIFY(!form().Standard2Set);
+        QVERIFY(!form().standards().Standard1Set);
+        QVERIFY(!form().standards().Standard2Set);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
@@ -257,7 +262,7 @@ class TestStandardValues : public QObject {
 
         openScreen();
         if (field == 2)
-            m_fixture->click(form().EntryEdit2);
+            m_fixture->click(panel().EntryEdit2);
         keys.simulate(edit(field));
         QCOMPARE(standard(field), value);
         QVERIFY(standardSet(field));
@@ -277,7 +282,7 @@ class TestStandardValues : public QObject {
         QVERIFY(edit(field)->text().isEmpty());
         QCOMPARE(m_fixture->focused(), edit(field));
         QCOMPARE(form().Button3->text(), Cancel);
-        QVERIFY(form().EntryLabel1);
+        QVERIFY(panel().EntryLabel1);
         QVERIFY(!form().N1->isEnabled());
 
         // The emptied screen now cancels.
@@ -294,28 +299,28 @@ class TestStandardValues : public QObject {
 
         m_fixture->click(form().Button3);
         QCOMPARE(takeMessageTexts(), QStringList{TooSmall});
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
-        QVERIFY(!form().Standard1Set);
-        QCOMPARE(form().EntryEdit2->text(), QStringLiteral("0.000001"));
-        QVERIFY(form().Standard2Set);
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
+        QVERIFY(!form().standards().Standard1Set);
+        QCOMPARE(panel().EntryEdit2->text(), QStringLiteral("0.000001"));
+        QVERIFY(form().standards().Standard2Set);
         QCOMPARE(form().Button3->text(), Confirm);
 
         // The first edit left empty, the second value is reported next.
         m_fixture->click(form().Button3);
         QCOMPARE(takeMessageTexts(), QStringList{TooSmall});
-        QVERIFY(form().EntryEdit2->text().isEmpty());
-        QCOMPARE(m_fixture->focused(), form().EntryEdit2);
-        QVERIFY(!form().Standard2Set);
+        QVERIFY(panel().EntryEdit2->text().isEmpty());
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit2);
+        QVERIFY(!form().standards().Standard2Set);
         QCOMPARE(form().Button3->text(), Cancel);
 
         typeInto(2, QStringLiteral("0.2"));
         m_fixture->click(form().Button3);
         QVERIFY(takeMessageTexts().isEmpty());
         verifyScreenClosed();
-        QVERIFY(!form().Standard1Set);
-        QVERIFY(form().Standard2Set);
-        QCOMPARE(form().Standard2, 0.2);
+        QVERIFY(!form().standards().Standard1Set);
+        QVERIFY(form().standards().Standard2Set);
+        QCOMPARE(form().standards().Standard2, 0.2);
     }
 
     void correctedFirstValueLetsSecondBeReported() {
@@ -330,10 +335,10 @@ class TestStandardValues : public QObject {
         typeInto(1, QStringLiteral("0.185"));
         m_fixture->click(form().Button3);
         QCOMPARE(takeMessageTexts(), QStringList{TooSmall});
-        QCOMPARE(m_fixture->focused(), form().EntryEdit2);
-        QCOMPARE(form().EntryEdit1->text(), QStringLiteral("0.185"));
-        QVERIFY(form().Standard1Set);
-        QVERIFY(!form().Standard2Set);
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit2);
+        QCOMPARE(panel().EntryEdit1->text(), QStringLiteral("0.185"));
+        QVERIFY(form().standards().Standard1Set);
+        QVERIFY(!form().standards().Standard2Set);
     }
 
     void cancelChangesNoFlag_data() {
@@ -354,22 +359,22 @@ class TestStandardValues : public QObject {
 
         if (!first.isEmpty() || !second.isEmpty())
             enterStandards(first, second);
-        const double value1 = form().Standard1;
-        const double value2 = form().Standard2;
+        const double value1 = form().standards().Standard1;
+        const double value2 = form().standards().Standard2;
 
         // Each visit starts with empty edits, whatever is in force.
         openScreen();
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QVERIFY(form().EntryEdit2->text().isEmpty());
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QVERIFY(panel().EntryEdit2->text().isEmpty());
         QCOMPARE(form().Button3->text(), Cancel);
         m_fixture->click(form().Button3);
         QVERIFY(takeMessageTexts().isEmpty());
         verifyScreenClosed();
 
-        QCOMPARE(form().Standard1Set, !first.isEmpty());
-        QCOMPARE(form().Standard2Set, !second.isEmpty());
-        QCOMPARE(form().Standard1, value1);
-        QCOMPARE(form().Standard2, value2);
+        QCOMPARE(form().standards().Standard1Set, !first.isEmpty());
+        QCOMPARE(form().standards().Standard2Set, !second.isEmpty());
+        QCOMPARE(form().standards().Standard1, value1);
+        QCOMPARE(form().standards().Standard2, value2);
     }
 
     void emptyingOnLaterVisitForgetsValue() {
@@ -379,8 +384,8 @@ class TestStandardValues : public QObject {
         eraseAll(2);
         m_fixture->click(form().Button3);
         verifyScreenClosed();
-        QVERIFY(form().Standard1Set);
-        QVERIFY(!form().Standard2Set);
+        QVERIFY(form().standards().Standard1Set);
+        QVERIFY(!form().standards().Standard2Set);
     }
 
     // What the screen enters counts for the next panel opened, and for it only.
@@ -425,14 +430,14 @@ class TestStandardValues : public QObject {
         m_fixture->type(QStringLiteral("15.2154"));
         m_fixture->type(QStringLiteral("24.85"));
         m_fixture->type(QStringLiteral("25.10"));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines().last(), QStringLiteral("    0.1012"));
         QCOMPARE(form().ResultBox->hint(), hint);
 
         m_fixture->click(form().Button3);
-        QVERIFY(!form().Standard1Set);
-        QVERIFY(!form().Standard2Set);
+        QVERIFY(!form().standards().Standard1Set);
+        QVERIFY(!form().standards().Standard2Set);
         QVERIFY(form().background->isVisible());
 
         m_fixture->choose(form().experimentActions[0]);
@@ -446,25 +451,25 @@ class TestStandardValues : public QObject {
         const QList<double> values = {1, 1, 10000, 1e40};
         for (int i = 0; i < keys.size(); ++i) {
             m_fixture->type(keys.mid(i, 1));
-            QCOMPARE(form().Standard1, values[i]);
-            QVERIFY(form().Standard1Set);
+            QCOMPARE(form().standards().Standard1, values[i]);
+            QVERIFY(form().standards().Standard1Set);
         }
         QVERIFY(takeErrorReports().isEmpty());
 
         m_fixture->type(QStringLiteral("0"));
         QCOMPARE(takeErrorReports(), QStringList{QStringLiteral("Floating point overflow.")});
         QVERIFY(takeMessageTexts().isEmpty());
-        QCOMPARE(form().EntryEdit1->text(), QStringLiteral("1e400"));
-        QCOMPARE(form().Standard1, 1e40);
-        QVERIFY(form().Standard1Set);
+        QCOMPARE(panel().EntryEdit1->text(), QStringLiteral("1e400"));
+        QCOMPARE(form().standards().Standard1, 1e40);
+        QVERIFY(form().standards().Standard1Set);
         QCOMPARE(form().Button3->text(), Confirm);
-        QCOMPARE(m_fixture->focused(), form().EntryEdit1);
+        QCOMPARE(m_fixture->focused(), panel().EntryEdit1);
 
         // The program goes on: the next change is recorded again.
         m_fixture->pressKey(Qt::Key_Backspace);
-        QCOMPARE(form().Standard1, 1e40);
+        QCOMPARE(form().standards().Standard1, 1e40);
         m_fixture->pressKey(Qt::Key_Backspace);
-        QCOMPARE(form().Standard1, 10000.0);
+        QCOMPARE(form().standards().Standard1, 10000.0);
         QVERIFY(takeErrorReports().isEmpty());
     }
 };

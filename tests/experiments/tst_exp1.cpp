@@ -27,6 +27,8 @@ class TestExperiment1 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
     void open() {
         m_fixture->openExperiment(1);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
@@ -163,7 +165,7 @@ class TestExperiment1 : public QObject {
         QCOMPARE(form().ResultBox->lines(), WorkedReport);
         QCOMPARE(form().ResultBox->hint(), QStringLiteral("无标准值可以计算相对误差"));
         QVERIFY(form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), QStringLiteral("计 算"));
+        QCOMPARE(panel().CalcButton->text(), QStringLiteral("计 算"));
 
         // A computation can be repeated: the report is rewritten, not added to.
         compute();
@@ -250,7 +252,7 @@ class TestExperiment1 : public QObject {
         compute();
         form().ErrorText = QStringLiteral("kept");
 
-        m_fixture->click(form().EntryEdit2);
+        m_fixture->click(panel().EntryEdit2);
         m_fixture->pressKey(Qt::Key_A, Qt::ControlModifier);
         m_fixture->type(finalMass);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit3"));
@@ -266,7 +268,7 @@ class TestExperiment1 : public QObject {
     void emptiedMassIsNotComputed() {
         open();
         typeReadings(4);
-        m_fixture->click(form().EntryEdit1);
+        m_fixture->click(panel().EntryEdit1);
         m_fixture->pressKey(Qt::Key_A, Qt::ControlModifier);
         m_fixture->pressKey(Qt::Key_Delete);
         compute();
@@ -289,7 +291,7 @@ class TestExperiment1 : public QObject {
         QCOMPARE(form().ResultBox->hint(), QStringLiteral("无标准值可以计算相对误差"));
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().MassA, 16.5432);
+        QCOMPARE(session().MassA, 16.5432);
 
         // The readings are kept, but nothing is complete any more.
         compute();
@@ -309,7 +311,7 @@ class TestExperiment1 : public QObject {
         // Reopened: empty fields, the red dot, and next student still offered
         // for the result that was left without one.
         open();
-        QVERIFY(form().EntryEdit1->text().isEmpty());
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
         QVERIFY(form().Button2->isEnabled());

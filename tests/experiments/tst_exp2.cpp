@@ -43,12 +43,15 @@ class TestExperiment2 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     toolkit::Edit *edit(int field) {
-        const QPointer<toolkit::Edit> app::TForm1::*edits[] = {
-            &app::TForm1::EntryEdit1, &app::TForm1::EntryEdit2, &app::TForm1::EntryEdit3,
-            &app::TForm1::EntryEdit4, &app::TForm1::EntryEdit5};
-        return form().*edits[field - 1];
+        const QPointer<toolkit::Edit> app::PanelControls::*edits[] = {
+            &app::PanelControls::EntryEdit1, &app::PanelControls::EntryEdit2,
+            &app::PanelControls::EntryEdit3, &app::PanelControls::EntryEdit4,
+            &app::PanelControls::EntryEdit5};
+        return panel().*edits[field - 1];
     }
 
     void openPanel() {
@@ -80,7 +83,7 @@ class TestExperiment2 : public QObject {
     void computeWorkedExample() {
         fill(WorkedReadings);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), WorkedReport);
     }
@@ -191,8 +194,8 @@ class TestExperiment2 : public QObject {
         QVERIFY(form().Button3->isVisible());
         QCOMPARE(form().Button3->text(), QStringLiteral("关 闭"));
         QCOMPARE(form().Button3->property("fontHeight").toInt(), 12);
-        QVERIFY(!form().EntryEdit6);
-        QVERIFY(!form().EntryLabel6);
+        QVERIFY(!panel().EntryEdit6);
+        QVERIFY(!panel().EntryLabel6);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
@@ -233,10 +236,10 @@ class TestExperiment2 : public QObject {
             m_fixture->type(WorkedReadings[i]);
             QCOMPARE(m_fixture->focusName(), next[i]);
         }
-        QVERIFY(form().MassABOk);
-        QCOMPARE(form().VolumeA, 25.48);
-        QCOMPARE(form().VolumeC, 18.36);
-        QCOMPARE(form().VolumeD, 12.12);
+        QVERIFY(session().MassABOk);
+        QCOMPARE(session().VolumeA, 25.48);
+        QCOMPARE(session().VolumeC, 18.36);
+        QCOMPARE(session().VolumeD, 12.12);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
@@ -272,7 +275,7 @@ class TestExperiment2 : public QObject {
         m_fixture->enterStandards(QStringLiteral("0.1850"), QStringLiteral("0.2000"));
         openPanel();
         fill(readings);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QCOMPARE(m_fixture->focusName(), focusAfter);
@@ -313,7 +316,7 @@ class TestExperiment2 : public QObject {
         QCOMPARE(form().ErrorText, hint);
         QCOMPARE(form().ResultBox->hint(), hint);
         QVERIFY(form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), QStringLiteral("计 算"));
+        QCOMPARE(panel().CalcButton->text(), QStringLiteral("计 算"));
         // The hint shows only once the box is double-clicked.
         QVERIFY(!form().ResultBox->showHint());
         m_fixture->doubleClick(form().ResultBox);
@@ -328,7 +331,7 @@ class TestExperiment2 : public QObject {
 
         replaceText(5, QStringLiteral("24.24"));
         QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QStringList expected = WorkedReport;
         expected[11] = QStringLiteral("    0.3962");
@@ -364,12 +367,12 @@ class TestExperiment2 : public QObject {
             readings[1] = finalMass;
             fill(readings);
         }
-        QVERIFY(form().MassABOk);
+        QVERIFY(session().MassABOk);
         const QStringList linesBefore = form().ResultBox->lines();
         const QString hintBefore = form().ResultBox->hint();
         const QString errorBefore = form().ErrorText;
 
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{MassMessage});
         QVERIFY(takeErrorReports().isEmpty());
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
@@ -377,7 +380,7 @@ class TestExperiment2 : public QObject {
         QCOMPARE(form().ResultBox->hint(), hintBefore);
         QCOMPARE(form().ErrorText, errorBefore);
         QCOMPARE(form().Button2->isEnabled(), afterResult);
-        QCOMPARE(form().EntryEdit2->text(), finalMass);
+        QCOMPARE(panel().EntryEdit2->text(), finalMass);
     }
 
     void nextStudentClearsPanel() {
@@ -398,11 +401,11 @@ class TestExperiment2 : public QObject {
         QVERIFY(!form().Button2->isEnabled());
         QVERIFY(form().Image1->isVisible());
         QVERIFY(form().Image2->isHidden());
-        QVERIFY(form().Standard1Set);
-        QVERIFY(form().Standard2Set);
+        QVERIFY(form().standards().Standard1Set);
+        QVERIFY(form().standards().Standard2Set);
 
         // The readings must be typed again before anything is computed.
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{MassMessage});
         computeWorkedExample();
         QCOMPARE(form().ResultBox->hint(), hint);

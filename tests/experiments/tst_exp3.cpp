@@ -35,6 +35,8 @@ class TestExperiment3 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     void open() {
         m_fixture->openExperiment(3);
@@ -81,8 +83,8 @@ class TestExperiment3 : public QObject {
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
         QCOMPARE(m_fixture->fieldTexts(3), QStringList(6));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
     }
 
     void layout_data() {
@@ -160,10 +162,10 @@ class TestExperiment3 : public QObject {
             QCOMPARE(m_fixture->focusName(), next[i]);
         }
         QCOMPARE(takeMessageTexts(), QStringList());
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().MassCDOk);
-        QVERIFY(form().VolumeAOk);
-        QVERIFY(form().VolumeBOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().MassCDOk);
+        QVERIFY(session().VolumeAOk);
+        QVERIFY(session().VolumeBOk);
     }
 
     void failuresInTestedOrder_data() {
@@ -207,9 +209,9 @@ class TestExperiment3 : public QObject {
         QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(m_fixture->fieldTexts(3), readings);
         QVERIFY(form().ResultBox->lines().isEmpty());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
         QVERIFY(!form().Button2->isEnabled());
-        QVERIFY(!form().NextSampleMode);
+        QVERIFY(!session().NextSampleMode);
     }
 
     void workedExample_data() {
@@ -243,8 +245,8 @@ class TestExperiment3 : public QObject {
         QCOMPARE(form().ResultBox->hint(), hint);
         QVERIFY(!form().ResultBox->showHint());
         QVERIFY(form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), NextSample);
-        QVERIFY(form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), NextSample);
+        QVERIFY(session().NextSampleMode);
         QCOMPARE(m_fixture->fieldTexts(3), Example);
     }
 
@@ -287,18 +289,18 @@ class TestExperiment3 : public QObject {
         QCOMPARE(m_fixture->fieldTexts(3),
                  (QStringList{readings[0], readings[1], readings[2], {}, {}, readings[5]}));
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
-        QVERIFY(!form().MassCOk);
-        QVERIFY(!form().MassDOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(form().VolumeBOk);
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().VolumeAOk);
+        QVERIFY(!session().MassCOk);
+        QVERIFY(!session().MassDOk);
+        QVERIFY(!session().MassCDOk);
+        QVERIFY(session().VolumeBOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().VolumeAOk);
         QCOMPARE(form().ResultBox->lines(), reportBefore);
         QCOMPARE(form().ResultBox->lines().isEmpty(), !afterReport);
         QCOMPARE(form().ErrorText, errorTextBefore);
         QCOMPARE(form().Button2->isEnabled(), afterReport);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
     }
 
     // Readings that would make a result zero or negative are sent back with
@@ -364,15 +366,15 @@ class TestExperiment3 : public QObject {
         QCOMPARE(takeErrorReports(), QStringList());
         QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(m_fixture->fieldTexts(3), readings);
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().MassCDOk);
-        QVERIFY(form().VolumeAOk);
-        QVERIFY(form().VolumeBOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().MassCDOk);
+        QVERIFY(session().VolumeAOk);
+        QVERIFY(session().VolumeBOk);
         QCOMPARE(form().ResultBox->lines(), reportBefore);
         QCOMPARE(form().ErrorText, errorTextBefore);
         QCOMPARE(form().Button2->isEnabled(), afterReport);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
     }
 
     void nextStudentFromResultShown() {
@@ -390,12 +392,12 @@ class TestExperiment3 : public QObject {
         QCOMPARE(form().ResultBox->hint(), errorText);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QVERIFY(!form().MassABOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(!form().VolumeAOk);
-        QVERIFY(!form().VolumeBOk);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
+        QVERIFY(!session().MassABOk);
+        QVERIFY(!session().MassCDOk);
+        QVERIFY(!session().VolumeAOk);
+        QVERIFY(!session().VolumeBOk);
 
         // The next student starts from nothing.
         compute();
@@ -415,13 +417,14 @@ class TestExperiment3 : public QObject {
         m_fixture->click(form().Button3);
         QCOMPARE(takeMessageTexts(), QStringList());
         QCOMPARE(m_fixture->notIdle(), QString());
-        // Left for the next opening to clear.
-        QVERIFY(form().NextSampleMode);
+        // The closed panel's session went with it: its next-sample mode is
+        // not left for the next opening to clear.
+        QVERIFY(!form().session());
 
         open();
         QCOMPARE(m_fixture->fieldTexts(3), QStringList(6));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
         QVERIFY(form().ResultBox->lines().isEmpty());

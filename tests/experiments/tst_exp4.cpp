@@ -34,6 +34,8 @@ class TestExperiment4 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     void open() {
         m_fixture->openExperiment(4);
@@ -80,12 +82,12 @@ class TestExperiment4 : public QObject {
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
         QCOMPARE(m_fixture->fieldTexts(4), QStringList(5));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         // No standardisation: the band between the two group boxes is empty.
-        QVERIFY(!form().EntryGroup2);
-        QVERIFY(!form().EntryLabel3);
-        QVERIFY(!form().EntryEdit3);
+        QVERIFY(!panel().EntryGroup2);
+        QVERIFY(!panel().EntryLabel3);
+        QVERIFY(!panel().EntryEdit3);
         QVERIFY(!form().findChild<QWidget *>(QStringLiteral("EntryEdit3")));
     }
 
@@ -161,9 +163,9 @@ class TestExperiment4 : public QObject {
             QCOMPARE(m_fixture->focusName(), next[i]);
         }
         QCOMPARE(takeMessageTexts(), QStringList());
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().MassCDOk);
-        QVERIFY(form().VolumeBOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().MassCDOk);
+        QVERIFY(session().VolumeBOk);
     }
 
     void failuresInTestedOrder_data() {
@@ -200,9 +202,9 @@ class TestExperiment4 : public QObject {
         QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(m_fixture->fieldTexts(4), readings);
         QVERIFY(form().ResultBox->lines().isEmpty());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
         QVERIFY(!form().Button2->isEnabled());
-        QVERIFY(!form().NextSampleMode);
+        QVERIFY(!session().NextSampleMode);
     }
 
     void workedExample_data() {
@@ -236,8 +238,8 @@ class TestExperiment4 : public QObject {
         QCOMPARE(form().ResultBox->hint(), hint);
         QVERIFY(!form().ResultBox->showHint());
         QVERIFY(form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), NextSample);
-        QVERIFY(form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), NextSample);
+        QVERIFY(session().NextSampleMode);
         QCOMPARE(m_fixture->fieldTexts(4), Example);
     }
 
@@ -272,17 +274,17 @@ class TestExperiment4 : public QObject {
         QCOMPARE(m_fixture->fieldTexts(4),
                  (QStringList{readings[0], readings[1], {}, {}, readings[4]}));
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
-        QVERIFY(!form().MassCOk);
-        QVERIFY(!form().MassDOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(form().VolumeBOk);
-        QVERIFY(form().MassABOk);
+        QVERIFY(!session().MassCOk);
+        QVERIFY(!session().MassDOk);
+        QVERIFY(!session().MassCDOk);
+        QVERIFY(session().VolumeBOk);
+        QVERIFY(session().MassABOk);
         QCOMPARE(form().ResultBox->lines(), reportBefore);
         QCOMPARE(form().ResultBox->lines().isEmpty(), !afterReport);
         QCOMPARE(form().ErrorText, errorTextBefore);
         QCOMPARE(form().Button2->isEnabled(), afterReport);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
     }
 
     // Readings that would make the result zero or negative are sent back
@@ -334,14 +336,14 @@ class TestExperiment4 : public QObject {
         QCOMPARE(takeErrorReports(), QStringList());
         QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(m_fixture->fieldTexts(4), readings);
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().MassCDOk);
-        QVERIFY(form().VolumeBOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().MassCDOk);
+        QVERIFY(session().VolumeBOk);
         QCOMPARE(form().ResultBox->lines(), reportBefore);
         QCOMPARE(form().ErrorText, errorTextBefore);
         QCOMPARE(form().Button2->isEnabled(), afterReport);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
     }
 
     void nextStudentFromResultShown() {
@@ -359,11 +361,11 @@ class TestExperiment4 : public QObject {
         QCOMPARE(form().ResultBox->hint(), errorText);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
-        QVERIFY(!form().MassABOk);
-        QVERIFY(!form().MassCDOk);
-        QVERIFY(!form().VolumeBOk);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
+        QVERIFY(!session().MassABOk);
+        QVERIFY(!session().MassCDOk);
+        QVERIFY(!session().VolumeBOk);
 
         // The next student starts from nothing.
         compute();
@@ -383,13 +385,14 @@ class TestExperiment4 : public QObject {
         m_fixture->click(form().Button3);
         QCOMPARE(takeMessageTexts(), QStringList());
         QCOMPARE(m_fixture->notIdle(), QString());
-        // Left for the next opening to clear.
-        QVERIFY(form().NextSampleMode);
+        // The closed panel's session went with it: its next-sample mode is
+        // not left for the next opening to clear.
+        QVERIFY(!form().session());
 
         open();
         QCOMPARE(m_fixture->fieldTexts(4), QStringList(5));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
         QVERIFY(form().ResultBox->lines().isEmpty());

@@ -61,9 +61,11 @@ class TestExperiment5 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
     QList<QWidget *> standardisationControls() {
-        return {form().EntryEdit1, form().EntryEdit2, form().EntryEdit3, form().NextGroupButton,
-                form().FinishButton};
+        return {panel().EntryEdit1, panel().EntryEdit2, panel().EntryEdit3, panel().NextGroupButton,
+                panel().FinishButton};
     }
 
     void typeGroup(const Group &group) {
@@ -79,7 +81,7 @@ class TestExperiment5 : public QObject {
     }
 
     void finishWithFirstGroup() {
-        addGroup(FirstGroup, form().FinishButton);
+        addGroup(FirstGroup, panel().FinishButton);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
     }
 
@@ -87,7 +89,7 @@ class TestExperiment5 : public QObject {
         finishWithFirstGroup();
         m_fixture->typeReadings(Dolomite);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("CalcButton"));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
     }
@@ -105,16 +107,16 @@ class TestExperiment5 : public QObject {
         QCOMPARE(form().windowTitle(), QStringLiteral("滴衡 - 高锰酸钾法测钙"));
         QVERIFY(!form().N1->isEnabled());
         QVERIFY(!form().background->isVisible());
-        QCOMPARE(form().EntryGroup1->title(), QStringLiteral("草酸的称量及高锰酸钾的标定"));
-        QCOMPARE(form().EntryGroup3->title(), QStringLiteral("白云石的称量及滴定体积"));
-        QVERIFY(!form().EntryGroup2);
-        QCOMPARE(form().EntryLabel3->text(), QStringLiteral("滴定体积"));
-        QCOMPARE(form().NextGroupButton->text(), QStringLiteral("下一组"));
-        QCOMPARE(form().FinishButton->text(), QStringLiteral("完 成"));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QCOMPARE(form().NextGroupButton->parentWidget(), form().EntryGroup1.data());
-        QCOMPARE(form().FinishButton->geometry(), QRect(125, 110, 70, 25));
-        QCOMPARE(form().CalcButton->parentWidget(), form().EntryGroup3.data());
+        QCOMPARE(panel().EntryGroup1->title(), QStringLiteral("草酸的称量及高锰酸钾的标定"));
+        QCOMPARE(panel().EntryGroup3->title(), QStringLiteral("白云石的称量及滴定体积"));
+        QVERIFY(!panel().EntryGroup2);
+        QCOMPARE(panel().EntryLabel3->text(), QStringLiteral("滴定体积"));
+        QCOMPARE(panel().NextGroupButton->text(), QStringLiteral("下一组"));
+        QCOMPARE(panel().FinishButton->text(), QStringLiteral("完 成"));
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QCOMPARE(panel().NextGroupButton->parentWidget(), panel().EntryGroup1.data());
+        QCOMPARE(panel().FinishButton->geometry(), QRect(125, 110, 70, 25));
+        QCOMPARE(panel().CalcButton->parentWidget(), panel().EntryGroup3.data());
         for (QWidget *control : standardisationControls())
             QVERIFY(control->isEnabled());
         for (toolkit::Edit *edit : m_fixture->fields(5))
@@ -123,19 +125,19 @@ class TestExperiment5 : public QObject {
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().Button2->isEnabled());
         QVERIFY(form().Image2->isVisible());
-        QCOMPARE(form().GroupCount, 0);
+        QCOMPARE(session().GroupCount, 0);
     }
 
     void focusRoadOfDolomiteFields() {
-        m_fixture->click(form().EntryEdit4);
+        m_fixture->click(panel().EntryEdit4);
         const QStringList expected = {QStringLiteral("EntryEdit5"), QStringLiteral("EntryEdit6"),
                                       QStringLiteral("CalcButton")};
         for (int i = 0; i < Dolomite.size(); ++i) {
             m_fixture->type(Dolomite[i]);
             QCOMPARE(m_fixture->focusName(), expected[i]);
         }
-        QVERIFY(form().MassCDOk);
-        QVERIFY(form().VolumeBOk);
+        QVERIFY(session().MassCDOk);
+        QVERIFY(session().VolumeBOk);
     }
 
     // Completing the group volume moves to the next-group button; with two
@@ -155,14 +157,14 @@ class TestExperiment5 : public QObject {
         QFETCH(QString, focus);
 
         for (int i = 0; i < groups; ++i)
-            addGroup(FirstGroup, form().NextGroupButton);
-        QCOMPARE(form().GroupCount, groups);
+            addGroup(FirstGroup, panel().NextGroupButton);
+        QCOMPARE(session().GroupCount, groups);
 
         m_fixture->typeReadings({FirstGroup.massA, FirstGroup.massB});
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit3"));
         m_fixture->type(FirstGroup.volume);
         QCOMPARE(m_fixture->focusName(), focus);
-        QVERIFY(form().VolumeAOk);
+        QVERIFY(session().VolumeAOk);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
@@ -178,12 +180,12 @@ class TestExperiment5 : public QObject {
         QFETCH(int, groups);
 
         for (int i = 0; i < groups; ++i)
-            addGroup(FirstGroup, form().NextGroupButton);
+            addGroup(FirstGroup, panel().NextGroupButton);
         m_fixture->typeReadings({FirstGroup.massA, FirstGroup.massB, QStringLiteral("0.00")});
 
         QCOMPARE(takeMessageTexts(), QStringList{QStringLiteral("滴定体积不能为零！")});
-        QVERIFY(form().EntryEdit3->text().isEmpty());
-        QVERIFY(!form().VolumeAOk);
+        QVERIFY(panel().EntryEdit3->text().isEmpty());
+        QVERIFY(!session().VolumeAOk);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit3"));
 
         // The volume typed again completes as usual.
@@ -196,41 +198,41 @@ class TestExperiment5 : public QObject {
     void oneGroupWorkedExample() {
         typeGroup(FirstGroup);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("NextGroupButton"));
-        m_fixture->click(form().FinishButton);
+        m_fixture->click(panel().FinishButton);
 
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
-        QCOMPARE(form().GroupCount, 1);
-        QVERIFY(form().StandardizationDone);
+        QCOMPARE(session().GroupCount, 1);
+        QVERIFY(session().StandardizationDone);
         for (QWidget *control : standardisationControls())
             QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QVERIFY(form().EntryEdit2->text().isEmpty());
-        QVERIFY(form().EntryEdit3->text().isEmpty());
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QVERIFY(panel().EntryEdit2->text().isEmpty());
+        QVERIFY(panel().EntryEdit3->text().isEmpty());
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         // A group report is no result.
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
 
         m_fixture->typeReadings(Dolomite);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
-        QCOMPARE(form().CalcButton->text(), NextSample);
-        QVERIFY(form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), NextSample);
+        QVERIFY(session().NextSampleMode);
         QVERIFY(form().Button2->isEnabled());
         QCOMPARE(form().ResultBox->hint(), QStringLiteral("无标准值可以计算相对误差"));
         QVERIFY(takeErrorReports().isEmpty());
     }
 
     void threeGroupsWorkedExample() {
-        addGroup(FirstGroup, form().NextGroupButton);
+        addGroup(FirstGroup, panel().NextGroupButton);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QVERIFY(form().EntryEdit3->text().isEmpty());
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QVERIFY(panel().EntryEdit3->text().isEmpty());
 
-        addGroup(SecondGroup, form().NextGroupButton);
+        addGroup(SecondGroup, panel().NextGroupButton);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01988"));
 
         typeGroup(ThirdGroup);
@@ -238,11 +240,11 @@ class TestExperiment5 : public QObject {
         m_fixture->pressKey(Qt::Key_Space);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01995"));
-        QCOMPARE(form().GroupCount, 3);
+        QCOMPARE(session().GroupCount, 3);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
 
         m_fixture->typeReadings(Dolomite);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01991", "69.80"));
     }
 
@@ -274,14 +276,14 @@ class TestExperiment5 : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, focus);
 
-        addGroup(FirstGroup, form().NextGroupButton);
+        addGroup(FirstGroup, panel().NextGroupButton);
         m_fixture->typeReadings(readings);
-        m_fixture->click(finish ? form().FinishButton : form().NextGroupButton);
+        m_fixture->click(finish ? panel().FinishButton : panel().NextGroupButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QCOMPARE(m_fixture->focusName(), focus);
-        QCOMPARE(form().GroupCount, 1);
-        QVERIFY(!form().StandardizationDone);
+        QCOMPARE(session().GroupCount, 1);
+        QVERIFY(!session().StandardizationDone);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
         for (int i = 0; i < readings.size(); ++i)
             QCOMPARE(m_fixture->fields(5)[i]->text(), readings[i]);
@@ -291,20 +293,20 @@ class TestExperiment5 : public QObject {
 
     void computeBeforeFinishIsRefused() {
         typeGroup(FirstGroup);
-        m_fixture->click(form().EntryEdit4);
+        m_fixture->click(panel().EntryEdit4);
         m_fixture->typeReadings(Dolomite);
-        QVERIFY(form().MassCDOk && form().VolumeBOk);
-        m_fixture->click(form().CalcButton);
+        QVERIFY(session().MassCDOk && session().VolumeBOk);
+        m_fixture->click(panel().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{NoStandardisationMessage});
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QVERIFY(form().ResultBox->lines().isEmpty());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
 
         // Finishing the very group in the fields lets the sample through.
-        m_fixture->click(form().FinishButton);
+        m_fixture->click(panel().FinishButton);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
     }
@@ -327,30 +329,30 @@ class TestExperiment5 : public QObject {
 
         finishWithFirstGroup();
         m_fixture->typeReadings(readings);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QCOMPARE(m_fixture->focusName(), focus);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
     }
 
     void zeroDolomiteMass() {
         computeExample();
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         m_fixture->typeReadings({Dolomite[0], Dolomite[0], Dolomite[2]});
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{ZeroDolomiteMessage});
         QVERIFY(takeErrorReports().isEmpty());
-        QVERIFY(form().EntryEdit4->text().isEmpty());
-        QVERIFY(form().EntryEdit5->text().isEmpty());
-        QCOMPARE(form().EntryEdit6->text(), Dolomite[2]);
-        QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk);
+        QVERIFY(panel().EntryEdit4->text().isEmpty());
+        QVERIFY(panel().EntryEdit5->text().isEmpty());
+        QCOMPARE(panel().EntryEdit6->text(), Dolomite[2]);
+        QVERIFY(!session().MassCOk && !session().MassDOk && !session().MassCDOk);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(form().StandardizationDone);
-        QCOMPARE(form().GroupCount, 1);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(session().StandardizationDone);
+        QCOMPARE(session().GroupCount, 1);
     }
 
     void relativeErrorAgainstStandard() {
@@ -367,36 +369,37 @@ class TestExperiment5 : public QObject {
     }
 
     void nextSampleKeepsMean() {
-        addGroup(FirstGroup, form().NextGroupButton);
-        addGroup(SecondGroup, form().NextGroupButton);
+        addGroup(FirstGroup, panel().NextGroupButton);
+        addGroup(SecondGroup, panel().NextGroupButton);
         typeGroup(ThirdGroup);
-        m_fixture->click(form().FinishButton);
+        m_fixture->click(panel().FinishButton);
         m_fixture->typeReadings(Dolomite);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         m_fixture->doubleClick(form().ResultBox);
         const QStringList report = form().ResultBox->lines();
 
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
-        QVERIFY(form().EntryEdit4->text().isEmpty());
-        QVERIFY(form().EntryEdit5->text().isEmpty());
-        QVERIFY(form().EntryEdit6->text().isEmpty());
-        QVERIFY(!form().MassCOk && !form().MassDOk && !form().MassCDOk && !form().VolumeBOk);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QVERIFY(panel().EntryEdit4->text().isEmpty());
+        QVERIFY(panel().EntryEdit5->text().isEmpty());
+        QVERIFY(panel().EntryEdit6->text().isEmpty());
+        QVERIFY(!session().MassCOk && !session().MassDOk && !session().MassCDOk &&
+                !session().VolumeBOk);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(form().ResultBox->lines(), report);
         QVERIFY(form().Button2->isEnabled());
-        QCOMPARE(form().GroupCount, 3);
-        QVERIFY(form().StandardizationDone);
+        QCOMPARE(session().GroupCount, 3);
+        QVERIFY(session().StandardizationDone);
         for (QWidget *control : standardisationControls())
             QVERIFY(!control->isEnabled());
 
         // Half the volume on half the dolomite: the same mean, the same content.
         m_fixture->typeReadings(
             {QStringLiteral("20.0234"), QStringLiteral("19.9734"), QStringLiteral("12.50")});
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01991", "69.80"));
     }
@@ -411,22 +414,22 @@ class TestExperiment5 : public QObject {
         QFETCH(bool, resultShown);
 
         // Button2 is on only once a result was computed.
-        addGroup(SecondGroup, form().NextGroupButton);
-        addGroup(ThirdGroup, form().FinishButton);
+        addGroup(SecondGroup, panel().NextGroupButton);
+        addGroup(ThirdGroup, panel().FinishButton);
         m_fixture->typeReadings(Dolomite);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01992", "69.82"));
         m_fixture->doubleClick(form().ResultBox);
         if (!resultShown) {
-            m_fixture->click(form().CalcButton);
+            m_fixture->click(panel().CalcButton);
             m_fixture->type(Dolomite[0]);
         }
         m_fixture->click(form().Button2);
 
         QVERIFY(takeMessageTexts().isEmpty());
-        QCOMPARE(form().GroupCount, 0);
-        QCOMPARE(form().ConcentrationSum, 0.0);
-        QVERIFY(!form().StandardizationDone);
+        QCOMPARE(session().GroupCount, 0);
+        QCOMPARE(session().ConcentrationSum, 0.0);
+        QVERIFY(!session().StandardizationDone);
         for (toolkit::Edit *edit : m_fixture->fields(5))
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         for (QWidget *control : standardisationControls())
@@ -435,14 +438,14 @@ class TestExperiment5 : public QObject {
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
 
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{NoStandardisationMessage});
 
         // The new mean holds the new student's groups only.
-        m_fixture->click(form().EntryEdit1);
+        m_fixture->click(panel().EntryEdit1);
         computeExample();
     }
 
@@ -462,48 +465,48 @@ class TestExperiment5 : public QObject {
         QFETCH(bool, finish);
         QFETCH(QString, massB);
 
-        addGroup(FirstGroup, form().NextGroupButton);
+        addGroup(FirstGroup, panel().NextGroupButton);
         m_fixture->typeReadings({FirstGroup.massA, massB, FirstGroup.volume});
-        m_fixture->click(finish ? form().FinishButton : form().NextGroupButton);
+        m_fixture->click(finish ? panel().FinishButton : panel().NextGroupButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{OxalateMessage});
         QVERIFY(takeErrorReports().isEmpty());
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
-        QCOMPARE(form().GroupCount, 1);
-        QVERIFY(!form().StandardizationDone);
+        QCOMPARE(session().GroupCount, 1);
+        QVERIFY(!session().StandardizationDone);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
-        QCOMPARE(form().EntryEdit1->text(), FirstGroup.massA);
-        QCOMPARE(form().EntryEdit2->text(), massB);
-        QCOMPARE(form().EntryEdit3->text(), FirstGroup.volume);
-        QVERIFY(form().MassABOk && form().VolumeAOk);
+        QCOMPARE(panel().EntryEdit1->text(), FirstGroup.massA);
+        QCOMPARE(panel().EntryEdit2->text(), massB);
+        QCOMPARE(panel().EntryEdit3->text(), FirstGroup.volume);
+        QVERIFY(session().MassABOk && session().VolumeAOk);
         for (QWidget *control : standardisationControls())
             QVERIFY(control->isEnabled());
 
         // The mean is that of the groups counted.
-        m_fixture->click(form().EntryEdit2);
+        m_fixture->click(panel().EntryEdit2);
         m_fixture->pressKey(Qt::Key_A, Qt::ControlModifier);
         m_fixture->type(FirstGroup.massB);
-        m_fixture->click(form().FinishButton);
+        m_fixture->click(panel().FinishButton);
         m_fixture->typeReadings(Dolomite);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(form().ResultBox->lines(), sampleReport("0.01990", "69.75"));
     }
 
     void dolomiteGainingWeightIsRefused() {
         finishWithFirstGroup();
         m_fixture->typeReadings({Dolomite[1], Dolomite[0], Dolomite[2]});
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{DolomiteMessage});
         QVERIFY(takeErrorReports().isEmpty());
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit4"));
-        QCOMPARE(form().EntryEdit4->text(), Dolomite[1]);
-        QCOMPARE(form().EntryEdit5->text(), Dolomite[0]);
-        QVERIFY(form().MassCDOk);
+        QCOMPARE(panel().EntryEdit4->text(), Dolomite[1]);
+        QCOMPARE(panel().EntryEdit5->text(), Dolomite[0]);
+        QVERIFY(session().MassCDOk);
         QCOMPARE(form().ResultBox->lines(), groupReport("0.01990"));
         QVERIFY(form().ErrorText.isEmpty());
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
     }
 
     void closeAndReopen() {
@@ -511,17 +514,17 @@ class TestExperiment5 : public QObject {
         m_fixture->click(form().Button3);
 
         QCOMPARE(m_fixture->notIdle(), QString());
-        QVERIFY(!form().NextGroupButton);
-        QVERIFY(!form().FinishButton);
+        QVERIFY(!panel().NextGroupButton);
+        QVERIFY(!panel().FinishButton);
 
         m_fixture->choose(form().experimentActions[4]);
-        QCOMPARE(form().GroupCount, 0);
-        QVERIFY(!form().StandardizationDone);
+        QCOMPARE(session().GroupCount, 0);
+        QVERIFY(!session().StandardizationDone);
         for (QWidget *control : standardisationControls())
             QVERIFY(control->isEnabled());
         for (toolkit::Edit *edit : m_fixture->fields(5))
             QVERIFY(edit->text().isEmpty());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
 
         computeExample();

@@ -35,10 +35,12 @@ class TestExperiment6 : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     void computeExample() {
         m_fixture->typeReadings(Example);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QVERIFY(takeMessageTexts().isEmpty());
         QCOMPARE(form().ResultBox->lines(), ExampleReport);
     }
@@ -56,18 +58,18 @@ class TestExperiment6 : public QObject {
         QCOMPARE(form().windowTitle(), QStringLiteral("滴衡 - 丁二酮肟法测镍"));
         QVERIFY(!form().N1->isEnabled());
         QVERIFY(!form().background->isVisible());
-        QCOMPARE(form().EntryGroup1->title(), QStringLiteral("钢样的称量及镍含量的测定"));
-        QCOMPARE(form().EntryLabel1->text(), QStringLiteral("钢样初始质量"));
-        QCOMPARE(form().EntryLabel2->text(), QStringLiteral("钢样终了质量"));
-        QCOMPARE(form().EntryLabel4->text(), QStringLiteral("空坩埚的质量"));
-        QCOMPARE(form().EntryLabel5->text(), QStringLiteral("坩埚+沉淀质量"));
+        QCOMPARE(panel().EntryGroup1->title(), QStringLiteral("钢样的称量及镍含量的测定"));
+        QCOMPARE(panel().EntryLabel1->text(), QStringLiteral("钢样初始质量"));
+        QCOMPARE(panel().EntryLabel2->text(), QStringLiteral("钢样终了质量"));
+        QCOMPARE(panel().EntryLabel4->text(), QStringLiteral("空坩埚的质量"));
+        QCOMPARE(panel().EntryLabel5->text(), QStringLiteral("坩埚+沉淀质量"));
         for (toolkit::Edit *edit : m_fixture->fields(6)) {
             QVERIFY(edit->isVisible());
-            QCOMPARE(edit->parentWidget(), form().EntryGroup1.data());
+            QCOMPARE(edit->parentWidget(), panel().EntryGroup1.data());
         }
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QCOMPARE(form().CalcButton->parentWidget(), form().EntryGroup1.data());
-        QCOMPARE(form().CalcButton->geometry(), QRect(125, 160, 70, 25));
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->parentWidget(), panel().EntryGroup1.data());
+        QCOMPARE(panel().CalcButton->geometry(), QRect(125, 160, 70, 25));
         QVERIFY(form().ResultBox->isVisible());
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(form().Button2->isVisible());
@@ -76,8 +78,8 @@ class TestExperiment6 : public QObject {
         QVERIFY(form().Image2->isVisible());
         QVERIFY(!form().Image1->isVisible());
         // The panel has no volume fields.
-        QVERIFY(!form().EntryEdit3);
-        QVERIFY(!form().EntryEdit6);
+        QVERIFY(!panel().EntryEdit3);
+        QVERIFY(!panel().EntryEdit6);
     }
 
     void focusRoadEndsOnCompute() {
@@ -87,8 +89,8 @@ class TestExperiment6 : public QObject {
             m_fixture->type(Example[i]);
             QCOMPARE(m_fixture->focusName(), expected[i]);
         }
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().MassCDOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().MassCDOk);
         QVERIFY(takeMessageTexts().isEmpty());
     }
 
@@ -110,28 +112,28 @@ class TestExperiment6 : public QObject {
         QFETCH(QString, focus);
 
         m_fixture->typeReadings(readings);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QCOMPARE(m_fixture->focusName(), focus);
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().Button2->isEnabled());
     }
 
     // Only the crucible pair complete: the steel pair is tested first.
     void steelMassesAreTestedFirst() {
-        m_fixture->click(form().EntryEdit4);
+        m_fixture->click(panel().EntryEdit4);
         m_fixture->typeReadings(Example.mid(2));
-        QVERIFY(form().MassCDOk);
-        m_fixture->click(form().CalcButton);
+        QVERIFY(session().MassCDOk);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
     }
 
     void workedExample() {
         computeExample();
-        QCOMPARE(form().CalcButton->text(), NextSample);
-        QVERIFY(form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), NextSample);
+        QVERIFY(session().NextSampleMode);
         QVERIFY(form().Button2->isEnabled());
         QCOMPARE(form().ResultBox->hint(), QStringLiteral("无标准值可以计算相对误差"));
         QVERIFY(!form().ResultBox->showHint());
@@ -181,21 +183,21 @@ class TestExperiment6 : public QObject {
         QFETCH(QStringList, readings);
 
         computeExample();
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         m_fixture->typeReadings(readings);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{ZeroSteelMessage});
         QVERIFY(takeErrorReports().isEmpty());
-        QVERIFY(form().EntryEdit1->text().isEmpty());
-        QVERIFY(form().EntryEdit2->text().isEmpty());
-        QVERIFY(!form().MassAOk && !form().MassBOk && !form().MassABOk);
-        QCOMPARE(form().EntryEdit4->text(), readings[2]);
-        QCOMPARE(form().EntryEdit5->text(), readings[3]);
-        QVERIFY(form().MassCDOk);
+        QVERIFY(panel().EntryEdit1->text().isEmpty());
+        QVERIFY(panel().EntryEdit2->text().isEmpty());
+        QVERIFY(!session().MassAOk && !session().MassBOk && !session().MassABOk);
+        QCOMPARE(panel().EntryEdit4->text(), readings[2]);
+        QCOMPARE(panel().EntryEdit5->text(), readings[3]);
+        QVERIFY(session().MassCDOk);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         QCOMPARE(form().ResultBox->lines(), ExampleReport);
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
     }
 
     // Steel gained on the balance or a crucible that gained nothing gives no
@@ -225,19 +227,19 @@ class TestExperiment6 : public QObject {
         QFETCH(QString, focus);
 
         m_fixture->typeReadings(readings);
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
 
         QCOMPARE(takeMessageTexts(), QStringList{message});
         QVERIFY(takeErrorReports().isEmpty());
         QCOMPARE(m_fixture->focusName(), focus);
         for (int i = 0; i < readings.size(); ++i)
             QCOMPARE(m_fixture->fields(6)[i]->text(), readings[i]);
-        QVERIFY(form().MassABOk);
-        QVERIFY(form().MassCDOk);
+        QVERIFY(session().MassABOk);
+        QVERIFY(session().MassCDOk);
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(form().ErrorText.isEmpty());
         QVERIFY(!form().Button2->isEnabled());
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
     }
 
     // The next-student button is on only once a result was computed.
@@ -253,7 +255,7 @@ class TestExperiment6 : public QObject {
         computeExample();
         m_fixture->doubleClick(form().ResultBox);
         if (!resultShown) {
-            m_fixture->click(form().CalcButton);
+            m_fixture->click(panel().CalcButton);
             m_fixture->typeReadings(Example.mid(0, 3));
         }
         m_fixture->click(form().Button2);
@@ -263,12 +265,12 @@ class TestExperiment6 : public QObject {
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
         QVERIFY(form().ResultBox->lines().isEmpty());
         QVERIFY(!form().ResultBox->showHint());
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         QVERIFY(!form().Button2->isEnabled());
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
 
-        m_fixture->click(form().CalcButton);
+        m_fixture->click(panel().CalcButton);
         QCOMPARE(takeMessageTexts(), QStringList{SteelMessage});
     }
 
@@ -277,14 +279,14 @@ class TestExperiment6 : public QObject {
         m_fixture->click(form().Button3);
 
         QCOMPARE(m_fixture->notIdle(), QString());
-        QVERIFY(!form().EntryLabel5);
-        QVERIFY(!form().CalcButton);
+        QVERIFY(!panel().EntryLabel5);
+        QVERIFY(!panel().CalcButton);
 
         m_fixture->choose(form().experimentActions[5]);
         for (toolkit::Edit *edit : m_fixture->fields(6))
             QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         QCOMPARE(m_fixture->focusName(), QStringLiteral("EntryEdit1"));
         // A result computed before closing leaves the next-student button on.
         QVERIFY(form().Button2->isEnabled());

@@ -61,6 +61,8 @@ class TestNextSample : public QObject {
     std::unique_ptr<FormFixture> m_fixture;
 
     app::TForm1 &form() { return m_fixture->form(); }
+    const app::PanelControls &panel() { return m_fixture->panel(); }
+    app::PanelSession &session() { return m_fixture->session(); }
 
     // The worked example typed into the panel and computed; a grouped
     // standardisation is finished after its one group.
@@ -69,7 +71,7 @@ class TestNextSample : public QObject {
         const int groupFields = experiment.groupFieldCount();
         if (groupFields > 0) {
             m_fixture->fill(experiment.number, experiment.exampleReadings.mid(0, groupFields));
-            m_fixture->click(form().FinishButton);
+            m_fixture->click(panel().FinishButton);
         }
         QStringList sample = experiment.exampleReadings;
         for (int i = 0; i < groupFields; ++i)
@@ -77,8 +79,8 @@ class TestNextSample : public QObject {
         m_fixture->fill(experiment.number, sample);
         m_fixture->compute();
         QCOMPARE(takeMessageTexts(), QStringList());
-        QCOMPARE(form().CalcButton->text(), NextSample);
-        QVERIFY(form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), NextSample);
+        QVERIFY(session().NextSampleMode);
     }
 
   private Q_SLOTS:
@@ -144,22 +146,22 @@ class TestNextSample : public QObject {
                 sampleReadings.append(experiment->exampleReadings.at(i));
                 if (firstEmptied.isEmpty())
                     firstEmptied = editName(field.number);
-                QVERIFY2(!(form().*field.complete), qPrintable(editName(field.number)));
+                QVERIFY2(!(session().*field.complete), qPrintable(editName(field.number)));
                 if (field.pairComplete)
-                    QVERIFY2(!(form().*field.pairComplete), qPrintable(editName(field.number)));
+                    QVERIFY2(!(session().*field.pairComplete), qPrintable(editName(field.number)));
             } else if (i < experiment->groupFieldCount()) {
                 // A finished standardisation is kept as such, not as its
                 // fields' flags.
-                QVERIFY(form().StandardizationDone);
+                QVERIFY(session().StandardizationDone);
             } else {
-                QVERIFY2(form().*(field.pairComplete ? field.pairComplete : field.complete),
+                QVERIFY2(session().*(field.pairComplete ? field.pairComplete : field.complete),
                          qPrintable(editName(field.number)));
             }
         }
         QCOMPARE(m_fixture->fieldTexts(experiment->number), kept);
         QCOMPARE(m_fixture->focusName(), firstEmptied);
-        QCOMPARE(form().CalcButton->text(), Compute);
-        QVERIFY(!form().NextSampleMode);
+        QCOMPARE(panel().CalcButton->text(), Compute);
+        QVERIFY(!session().NextSampleMode);
         QVERIFY(!form().ResultBox->showHint());
         QCOMPARE(m_fixture->report(), report);
         QCOMPARE(form().ResultBox->hint(), errorText);
@@ -176,7 +178,7 @@ class TestNextSample : public QObject {
         if (changedLine >= 0)
             secondReport[changedLine] = changedValue;
         QCOMPARE(m_fixture->report(), secondReport);
-        QCOMPARE(form().CalcButton->text(), NextSample);
+        QCOMPARE(panel().CalcButton->text(), NextSample);
     }
 
     void emptiedFieldsAreNotComputed_data() { nextSample_data(); }
@@ -192,7 +194,7 @@ class TestNextSample : public QObject {
         m_fixture->compute();
         QCOMPARE(takeMessageTexts(), QStringList{refusal});
         QCOMPARE(m_fixture->report(), report);
-        QCOMPARE(form().CalcButton->text(), Compute);
+        QCOMPARE(panel().CalcButton->text(), Compute);
     }
 };
 

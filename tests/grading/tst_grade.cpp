@@ -92,7 +92,7 @@ class WindowDriver {
         app::TForm1 &form = m_fixture.form();
         m_fixture.choose(form.N11);
         m_fixture.type(standard1);
-        m_fixture.click(form.EntryEdit2);
+        m_fixture.click(m_fixture.panel().EntryEdit2);
         m_fixture.type(standard2);
         m_fixture.click(form.Button3);
     }
@@ -125,8 +125,9 @@ class WindowDriver {
     WindowOutcome run(int experiment, const QStringList &readings) {
         app::TForm1 &form = m_fixture.form();
         open(experiment);
-        const QList<toolkit::Edit *> all = {form.EntryEdit1, form.EntryEdit2, form.EntryEdit3,
-                                            form.EntryEdit4, form.EntryEdit5, form.EntryEdit6};
+        const app::PanelControls &panel = m_fixture.panel();
+        const QList<toolkit::Edit *> all = {panel.EntryEdit1, panel.EntryEdit2, panel.EntryEdit3,
+                                            panel.EntryEdit4, panel.EntryEdit5, panel.EntryEdit6};
         QList<toolkit::Edit *> fields;
         for (toolkit::Edit *edit : all) {
             if (edit)
@@ -140,8 +141,8 @@ class WindowDriver {
                     going = typeInto(fields.at(i), groups.at(g).at(i));
                 const bool last = g + 2 == groups.size();
                 if (going)
-                    going =
-                        clickButton(last ? form.FinishButton.data() : form.NextGroupButton.data());
+                    going = clickButton(last ? panel.FinishButton.data()
+                                             : panel.NextGroupButton.data());
             }
             for (int i = 0; going && i < 3; ++i)
                 going = typeInto(fields.at(3 + i), groups.last().at(i));
@@ -150,7 +151,7 @@ class WindowDriver {
                 going = typeInto(fields.at(i), readings.at(i));
         }
         if (going)
-            clickButton(form.CalcButton);
+            clickButton(panel.CalcButton);
         collect();
 
         WindowOutcome outcome;

@@ -112,6 +112,22 @@ void FormFixture::choose(QAction *item) {
     QCoreApplication::processEvents();
 }
 
+app::PanelSession &FormFixture::session() const {
+    app::PanelSession *session = m_form->session();
+    if (!session)
+        qFatal("no experiment panel is open");
+    return *session;
+}
+
+const app::PanelControls &FormFixture::panel() const {
+    static const app::PanelControls none;
+    if (const app::PanelSession *session = m_form->session())
+        return session->panel;
+    if (const app::PanelControls *screen = m_form->standardsScreen())
+        return *screen;
+    return none;
+}
+
 QString FormFixture::notIdle() const {
     const app::TForm1 &form = *m_form;
     if (form.windowTitle() != app::ProgramTitle)
@@ -134,14 +150,14 @@ QString FormFixture::notIdle() const {
         if (child->isWidgetType() && !design.contains(child->objectName()))
             return QStringLiteral("left over: ") + child->objectName();
     }
-    if (form.Standard1Set || form.Standard2Set)
+    if (form.standards().Standard1Set || form.standards().Standard2Set)
         return QStringLiteral("a standard value is still in force");
     return {};
 }
 
 void FormFixture::enterStandards(const QString &first, const QString &second) {
     choose(m_form->N11);
-    const QPointer<toolkit::Edit> edits[] = {m_form->EntryEdit1, m_form->EntryEdit2};
+    const QPointer<toolkit::Edit> edits[] = {panel().EntryEdit1, panel().EntryEdit2};
     const QString values[] = {first, second};
     for (int i = 0; i < 2; ++i) {
         if (values[i].isEmpty())
@@ -151,7 +167,7 @@ void FormFixture::enterStandards(const QString &first, const QString &second) {
     }
     click(m_form->Button3);
     QVERIFY(takeMessageTexts().isEmpty());
-    QVERIFY(!m_form->EntryEdit1);
+    QVERIFY(!panel().EntryEdit1);
 }
 
 void FormFixture::openExperiment(int experiment) {
@@ -172,13 +188,13 @@ void FormFixture::fill(int experiment, const QStringList &texts) {
     for (int i = 0; i < texts.size() && i < fields.size(); ++i) {
         if (texts[i].isEmpty())
             continue;
-        click(m_form->entryEdit(fields[i].number));
+        click(panel().entryEdit(fields[i].number));
         type(texts[i]);
     }
 }
 
 void FormFixture::compute() {
-    click(m_form->CalcButton);
+    click(panel().CalcButton);
 }
 
 QStringList FormFixture::report() const {
@@ -202,7 +218,7 @@ QList<toolkit::Edit *> FormFixture::fields(int experiment) const {
         return edits;
     }
     for (const experiments::FieldDefinition &field : definition->fields)
-        edits.append(m_form->entryEdit(field.number));
+        edits.append(panel().entryEdit(field.number));
     return edits;
 }
 

@@ -36,6 +36,12 @@ class FormFixture {
     ~FormFixture();
 
     app::TForm1 &form() { return *m_form; }
+    // The open experiment panel's session: its readings, flags and state.
+    // Ends the run with a message when no panel is open.
+    app::PanelSession &session() const;
+    // The controls of the open panel or of the standard-values screen; every
+    // slot is null while neither is open.
+    const app::PanelControls &panel() const;
 
     // Types text key by key into whichever control has the focus, as a
     // keyboard would: a focus move in the middle sends the rest elsewhere.
