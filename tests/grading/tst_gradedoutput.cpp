@@ -19,9 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include "../support/filesizelimit.h"
 
 using grading::ColumnKind;
 using grading::GradedTable;
@@ -81,29 +79,6 @@ QStringList sheetNames(const QJsonObject &book) {
         names.append(sheet.toObject().value(QStringLiteral("name")).toString());
     return names;
 }
-
-// A file limit below what a write needs: the write fails part way, as on a
-// full disk, and also for root, whom a read-only folder does not stop.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-  private:
-    rlimit m_saved = {};
-    void (*m_savedHandler)(int) = nullptr;
-};
 
 QByteArray contentsOf(const QString &path) {
     QFile file(path);
@@ -327,6 +302,8 @@ class TestGradedOutput : public QObject {
         QTest::newRow("workbook, read-only folder") << "成绩.xlsx" << true;
     }
     void failedWriteKeepsOldFile() {
+        if (!testsupport::FileSizeLimit::Available)
+            QSKIP("needs a file-size limit, as on POSIX systems");
         QFETCH(QString, name);
         QFETCH(bool, readOnlyFolder);
         if (readOnlyFolder && geteuid() == 0)
@@ -349,7 +326,7 @@ class TestGradedOutput : public QObject {
         } else {
             const grading::Summary summary = grading::summarise(table);
             const QByteArray csv = grading::gradedCsv(table, grading::ByteOrderMark::With);
-            const FileSizeLimit limit(4096);
+            const testsupport::FileSizeLimit limit(4096);
             message = grading::isWorkbookName(path)
                           ? grading::writeGradedWorkbook(table, summary, path)
                           : grading::saveWhole(path, csv);

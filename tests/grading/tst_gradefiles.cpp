@@ -20,8 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include "../support/filesizelimit.h"
 
 namespace {
 
@@ -66,29 +65,6 @@ QByteArray largeClass(int students) {
             (i % 10 == 9 ? ",16.5432,15.215,24.85,25.10\r\n" : ",16.5432,15.2154,24.85,25.10\r\n");
     return sheet;
 }
-
-// Files this process writes are limited to a size while it lives, as on a
-// full disk: a write beyond it fails.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-  private:
-    rlimit m_saved = {};
-    void (*m_savedHandler)(int) = nullptr;
-};
 
 QByteArray contentsOf(const QString &path) {
     QFile file(path);
@@ -412,6 +388,8 @@ class TestGradeFiles : public QObject {
         QTest::newRow("workbook") << "成绩.xlsx";
     }
     void streamedFileIsWrittenWholeOrNotAtAll() {
+        if (!testsupport::FileSizeLimit::Available)
+            QSKIP("needs a file-size limit, as on POSIX systems");
         QFETCH(QString, name);
         QTemporaryDir folder;
         const QString path = folder.filePath(name);
@@ -422,7 +400,7 @@ class TestGradeFiles : public QObject {
 
         Run run;
         {
-            const FileSizeLimit limit(64 * 1024);
+            const testsupport::FileSizeLimit limit(64 * 1024);
             run = runCommand(experiment1({"--score", Rubric, "-o", path}), largeClass(20000));
         }
         QCOMPARE(run.status, 1);
