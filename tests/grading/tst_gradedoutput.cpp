@@ -21,6 +21,10 @@
 
 #include "../support/filesizelimit.h"
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using grading::ColumnKind;
 using grading::GradedTable;
 
@@ -306,8 +310,10 @@ class TestGradedOutput : public QObject {
             QSKIP("needs a file-size limit, as on POSIX systems");
         QFETCH(QString, name);
         QFETCH(bool, readOnlyFolder);
+#ifdef Q_OS_UNIX
         if (readOnlyFolder && geteuid() == 0)
             QSKIP("root writes into a read-only folder; the full-disk rows cover the failure");
+#endif
         QTemporaryDir folder;
         const QString path = folder.filePath(name);
         const QByteArray old = "the old file\r\n";
