@@ -29,6 +29,20 @@ constexpr long maxExponent = 16320;
 constexpr long farBelow = -5000;
 constexpr long farAbove = 5000;
 
+// GMP's unsigned long is 32 bits where long is (Windows): a 64-bit mantissa
+// goes in and out through mpz_import and mpz_export.
+mpz_class fromUint64(std::uint64_t value) {
+    mpz_class result;
+    mpz_import(result.get_mpz_t(), 1, -1, sizeof value, 0, 0, &value);
+    return result;
+}
+
+std::uint64_t toUint64(const mpz_class &value) {
+    std::uint64_t result = 0;
+    mpz_export(&result, nullptr, -1, sizeof result, 0, 0, value.get_mpz_t());
+    return result;
+}
+
 mpz_class powerOf(unsigned long base, unsigned long exponent) {
     mpz_class result;
     mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
@@ -72,7 +86,7 @@ std::optional<long double> roundToExtended(const mpz_class &num, const mpz_class
     }
     if (e > maxExponent)
         return std::nullopt;
-    const auto bits = static_cast<std::uint64_t>(mpz_get_ui(m.get_mpz_t()));
+    const std::uint64_t bits = toUint64(m);
     return std::ldexp(static_cast<long double>(bits), static_cast<int>(e));
 }
 
@@ -85,7 +99,7 @@ void decompose(long double value, mpz_class &m, long &e) {
     // Denormals keep the exponent of the smallest one.
     const int shift = std::min(mantissaBits, exponent - static_cast<int>(minExponent));
     const auto bits = static_cast<std::uint64_t>(std::ldexp(fraction, shift));
-    m = mpz_class(static_cast<unsigned long>(bits));
+    m = fromUint64(bits);
     e = exponent - shift;
 }
 
