@@ -5,7 +5,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace grading {
@@ -70,6 +74,40 @@ quint8 regularDecimals(const QString &shown) {
 
 // One result column's values over the computed rows, in the order of the
 // rows, and what is printed of them.
+namespace {
+
+// The number a result cell shows, when it shows a finite one. A plain
+// decimal ("-26.60", "0.050110") is read with std::from_chars, which rounds
+// as QString::toDouble does but without its locale machinery, a third of
+// the time of a large class; anything else goes through QString::toDouble.
+std::optional<double> shownNumber(const QString &shown) {
+    constexpr qsizetype PlainLength = 40;
+    const qsizetype size = shown.size();
+    if (size > 0 && size <= PlainLength) {
+        std::array<char, PlainLength> plain{};
+        bool isPlain = true;
+        for (qsizetype i = 0; i < size && isPlain; ++i) {
+            const char16_t c = shown[i].unicode();
+            isPlain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+            plain[std::size_t(i)] = char(c);
+        }
+        if (isPlain) {
+            double value = 0;
+            const char *end = plain.data() + size;
+            const auto [stop, error] = std::from_chars(plain.data(), end, value);
+            if (error == std::errc() && stop == end)
+                return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+        }
+    }
+    bool ok = false;
+    const double value = shown.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 struct SummaryTally::ValueColumn {
     qsizetype column = 0;
     QString heading;
@@ -86,10 +124,10 @@ struct SummaryTally::ValueColumn {
     QString maximumText;
 
     void add(const QString &shown) {
-        bool ok = false;
-        const double value = shown.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
+        const std::optional<double> number = shownNumber(shown);
+        if (!number)
             return;
+        const double value = *number;
         significantDigits = std::max(significantDigits, significantDigitsOf(shown));
         if (values.empty() || value < minimum) {
             minimum = value;
