@@ -106,13 +106,7 @@ class TestAnnouncements : public QObject {
         takeMessageTexts();
     }
 
-    void everyExperiment_data() {
-        QTest::addColumn<const experiments::ExperimentDefinition *>("experiment");
-        for (const experiments::ExperimentDefinition *experiment :
-             experiments::registeredExperiments())
-            QTest::newRow(qPrintable(QStringLiteral("experiment %1").arg(experiment->number)))
-                << experiment;
-    }
+    void everyExperiment_data() { testsupport::addEveryExperimentRow(); }
 
     // Enter on the compute button: the report is heard, every caption and
     // value, while the focus stays on the button.

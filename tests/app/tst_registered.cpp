@@ -13,8 +13,6 @@ using testsupport::FormFixture;
 using testsupport::takeErrorReports;
 using testsupport::takeMessageTexts;
 
-Q_DECLARE_METATYPE(const experiments::ExperimentDefinition *)
-
 class TestRegistered : public QObject {
     Q_OBJECT
 
@@ -77,13 +75,7 @@ class TestRegistered : public QObject {
         QVERIFY(!experiments::findExperiment(int(registered.size() + 1)));
     }
 
-    void everyExperiment_data() {
-        QTest::addColumn<const experiments::ExperimentDefinition *>("experiment");
-        for (const experiments::ExperimentDefinition *experiment :
-             experiments::registeredExperiments())
-            QTest::newRow(qPrintable(QStringLiteral("experiment %1").arg(experiment->number)))
-                << experiment;
-    }
+    void everyExperiment_data() { testsupport::addEveryExperimentRow(); }
 
     // A definition that the window and the grading can use: fields numbered
     // once each, an example for every field, next-sample fields among the

@@ -48,6 +48,13 @@ QStringList takeErrorReports() {
     return textsOf(toolkit::ShownMessage::Kind::ErrorReport);
 }
 
+void addEveryExperimentRow() {
+    QTest::addColumn<const experiments::ExperimentDefinition *>("experiment");
+    for (const experiments::ExperimentDefinition *experiment : experiments::registeredExperiments())
+        QTest::newRow(qPrintable(QStringLiteral("experiment %1").arg(experiment->number)))
+            << experiment;
+}
+
 void filterPlatformWarnings() {
     // Installed inside the test run, on top of Qt Test's own handler.
     if (!s_defaultHandler)

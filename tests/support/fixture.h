@@ -2,6 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/tform1.h"
+#include "experiments/definition.h"
 #include "toolkit/dialogs.h"
 
 #include <QList>
@@ -12,6 +13,9 @@
 #include <memory>
 #include <utility>
 
+// A registered experiment in a test's data table.
+Q_DECLARE_METATYPE(const experiments::ExperimentDefinition *)
+
 namespace testsupport {
 
 // Every message box the program showed since the last take, in order.
@@ -21,6 +25,10 @@ QList<toolkit::ShownMessage> takeMessages();
 QStringList takeMessageTexts();
 // The texts of the captured error reports.
 QStringList takeErrorReports();
+
+// A data column "experiment" with a row "experiment N" for every registered
+// experiment.
+void addEveryExperimentRow();
 
 // Drops the offscreen platform's warnings about what it cannot do (size
 // hints, raising windows); every other message still reaches the test log.
