@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <memory>
+
 namespace grading {
 
 // How the bytes of a text file are read as text.
@@ -38,15 +40,23 @@ bool readsAsUtf8(QIODevice &device);
 class TextSource {
   public:
     TextSource(QIODevice &device, QByteArray start, const TextEncoding &encoding);
+    ~TextSource();
     // The next piece of text; empty at the end.
     QString read();
-    bool hadError() const { return m_decoder.hasError(); }
+    bool hadError() const;
+
+    // The system's decoder, where Qt has none for the encoding: Qt built
+    // without ICU (on Windows) knows no GB18030.
+    class SystemDecoder;
 
   private:
+    QString decoded(QByteArrayView bytes);
+
     QIODevice &m_device;
     // Bytes read before decoding started, decoded first.
     QByteArray m_start;
     QStringDecoder m_decoder;
+    std::unique_ptr<SystemDecoder> m_system;
     bool m_ended = false;
 };
 
