@@ -12,7 +12,6 @@ using testsupport::FormFixture;
 using testsupport::takeErrorReports;
 using testsupport::takeMessageTexts;
 
-Q_DECLARE_METATYPE(const experiments::ExperimentDefinition *)
 
 namespace {
 
