@@ -12,7 +12,6 @@ using testsupport::FormFixture;
 using testsupport::takeErrorReports;
 using testsupport::takeMessageTexts;
 
-
 namespace {
 
 const QString Compute = QStringLiteral("计 算");
