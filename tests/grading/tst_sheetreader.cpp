@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTest>
@@ -119,12 +120,41 @@ const QString ClassText = QStringLiteral("学号,姓名,初始质量\r\n2026001,
 const QString ClassRows = QStringLiteral("1:[学号][姓名][初始质量]\n2:[2026001][张三][16.5432]\n"
                                          "3:[2026002][李四][17.0211]");
 
+// The GB18030 bytes of the texts the suite encodes, written out: Qt built
+// without ICU (as on Windows) has no GB18030 encoder. gb18030BytesAsQtEncodes
+// checks them where it has one.
+QByteArray gb18030(const QString &text) {
+    static const QHash<QString, QByteArray> bytes{
+        {ClassText,
+         QByteArray("\xD1\xA7\xBA\xC5,\xD0\xD5\xC3\xFB,\xB3\xF5\xCA\xBC\xD6\xCA\xC1\xBF\r\n"
+                    "2026001,\xD5\xC5\xC8\xFD,16.5432\r\n"
+                    "2026002,\xC0\xEE\xCB\xC4,17.0211\r\n")},
+        {QStringLiteral("2026002,李四\n"), QByteArray("2026002,\xC0\xEE\xCB\xC4\n")},
+        {QStringLiteral("id\n张三\n"), QByteArray("id\n\xD5\xC5\xC8\xFD\n")},
+    };
+    return bytes.value(text);
+}
+
 } // namespace
 
 class TestSheetReader : public QObject {
     Q_OBJECT
 
   private Q_SLOTS:
+    void gb18030BytesAsQtEncodes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("class") << ClassText;
+        QTest::newRow("a late row") << QStringLiteral("2026002,李四\n");
+        QTest::newRow("a name") << QStringLiteral("id\n张三\n");
+    }
+    void gb18030BytesAsQtEncodes() {
+        QFETCH(QString, text);
+        QStringEncoder encoder("GB18030");
+        if (!encoder.isValid())
+            QSKIP("this Qt has no GB18030 encoder");
+        QCOMPARE(gb18030(text), QByteArray(encoder(text)));
+    }
+
     void readsEachEncoding_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("encoding");
@@ -138,7 +168,7 @@ class TestSheetReader : public QObject {
             << QByteArray("\xFE\xFF") + encoded(ClassText, "UTF-16BE") << "UTF-16BE";
         QTest::newRow("UTF-16LE without a byte-order mark")
             << encoded(ClassText, "UTF-16LE") << "UTF-16LE";
-        QTest::newRow("GB18030") << encoded(ClassText, "GB18030") << "GB18030";
+        QTest::newRow("GB18030") << gb18030(ClassText) << "GB18030";
         QTest::newRow("GB18030 file made by iconv")
             << fileBytes(QStringLiteral("class-gb18030.csv")) << "GB18030";
     }
@@ -192,7 +222,7 @@ class TestSheetReader : public QObject {
         QByteArray bytes = "id,name\n";
         for (int i = 0; i < 40000; ++i)
             bytes += "2026001,Li\n";
-        bytes += encoded(QStringLiteral("2026002,李四\n"), "GB18030");
+        bytes += gb18030(QStringLiteral("2026002,李四\n"));
         const Read read = readBytes(bytes);
         QCOMPARE(read.format.encoding, QStringLiteral("GB18030"));
         QVERIFY(read.rows.endsWith(QStringLiteral(":[2026002][李四]")));
@@ -203,11 +233,11 @@ class TestSheetReader : public QObject {
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QString>("rows");
 
-        QTest::newRow("GBK named") << encoded(ClassText, "GB18030") << "GBK" << ClassRows;
+        QTest::newRow("GBK named") << gb18030(ClassText) << "GBK" << ClassRows;
         QTest::newRow("UTF-16LE named, no mark")
             << encoded(ClassText, "UTF-16LE") << "UTF-16LE" << ClassRows;
         QTest::newRow("UTF-8 named for GB18030 bytes: the rows say so")
-            << encoded(QStringLiteral("id\n张三\n"), "GB18030") << "UTF-8"
+            << gb18030(QStringLiteral("id\n张三\n")) << "UTF-8"
             << QStringLiteral("1:[id]\n2:[\uFFFD\uFFFD\uFFFD\uFFFD]!A 含有不能按 UTF-8 读出的字节");
     }
 
@@ -335,7 +365,7 @@ class TestSheetReader : public QObject {
         QByteArray bytes = "id,name\n";
         while (bytes.size() < 1100 * 1024)
             bytes += "2026001,Li\n";
-        bytes += encoded(QStringLiteral("2026002,李四\n"), "GB18030");
+        bytes += gb18030(QStringLiteral("2026002,李四\n"));
         bytes += "2026003,Wang\n";
         SequentialDevice input(bytes);
         const Read read = readAll(input);
