@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "../support/filesizelimit.h"
+#include "../support/workbookreader.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -50,18 +51,6 @@ GradedTable classTable() {
 grading::Rubric rubric() {
     return std::get<grading::Rubric>(
         grading::Rubric::parse(QStringLiteral("1:100,2:90,3:80,5:60,else:40")));
-}
-
-// The workbook as openpyxl reads it: {"sheets": [{name, frozen, cells,
-// widths, columnFormats, comments}]}.
-QJsonObject readBack(const QString &path) {
-    QProcess reader;
-    reader.start(QStringLiteral(DIHENG_PYTHON), {QStringLiteral(READ_WORKBOOK), path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning("%s", reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 QJsonObject sheetNamed(const QJsonObject &book, const QString &name) {
@@ -128,7 +117,7 @@ class TestGradedOutput : public QObject {
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         const GradedTable table = grading::withMarks(classTable(), rubric());
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table), path), QString());
-        const QJsonObject book = readBack(path);
+        const QJsonObject book = testsupport::readWorkbook(path);
         QCOMPARE(sheetNames(book), (QStringList{"成绩", "统计"}));
         const QJsonObject grades = sheetNamed(book, QStringLiteral("成绩"));
         QCOMPARE(grades.value("frozen").toString(), QStringLiteral("A2"));
@@ -196,7 +185,8 @@ class TestGradedOutput : public QObject {
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         const GradedTable table = grading::withMarks(classTable(), rubric());
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table), path), QString());
-        const QJsonObject written = cell(sheetNamed(readBack(path), "成绩"), coordinate);
+        const QJsonObject written =
+            cell(sheetNamed(testsupport::readWorkbook(path), "成绩"), coordinate);
         QVERIFY2(!written.isEmpty(), qPrintable(coordinate));
         QCOMPARE(written.value("type").toString(), type);
         const QJsonValue read = written.value("value");
@@ -216,7 +206,8 @@ class TestGradedOutput : public QObject {
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         QCOMPARE(grading::writeGradedWorkbook(classTable(), grading::summarise(classTable()), path),
                  QString());
-        const QJsonObject widths = sheetNamed(readBack(path), "成绩").value("widths").toObject();
+        const QJsonObject widths =
+            sheetNamed(testsupport::readWorkbook(path), "成绩").value("widths").toObject();
         // The message: 15 wide characters and 2 narrow ones.
         QVERIFY(widths.value("F").toDouble() >= 32);
         QVERIFY(widths.value("A").toDouble() >= 8);
@@ -230,7 +221,7 @@ class TestGradedOutput : public QObject {
         const GradedTable table = grading::withMarks(classTable(), marks);
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table, &marks), path),
                  QString());
-        const QJsonObject summary = sheetNamed(readBack(path), "统计");
+        const QJsonObject summary = sheetNamed(testsupport::readWorkbook(path), "统计");
         QCOMPARE(cell(summary, "A1").value("value").toString(), QStringLiteral("学生"));
         QCOMPARE(cell(summary, "B1").value("value").toDouble(), 4.0);
         QCOMPARE(cell(summary, "B2").value("value").toDouble(), 3.0);
@@ -258,7 +249,7 @@ class TestGradedOutput : public QObject {
         QCOMPARE(cell(summary, "A23").value("value").toString(), QStringLiteral("无成绩"));
         QCOMPARE(cell(summary, "B23").value("value").toDouble(), 1.0);
         // Nowhere a formula.
-        for (const QJsonValue &sheet : readBack(path).value("sheets").toArray()) {
+        for (const QJsonValue &sheet : testsupport::readWorkbook(path).value("sheets").toArray()) {
             for (const QJsonValue &written : sheet.toObject().value("cells").toObject())
                 QVERIFY(written.toObject().value("type").toString() != QStringLiteral("f"));
         }
@@ -273,7 +264,7 @@ class TestGradedOutput : public QObject {
                          {"碳酸钠初始质量", grading::TemplateKind::Mass},
                          {"标定体积", grading::TemplateKind::Volume}};
         QCOMPARE(grading::writeClassTemplate(sheet, path), QString());
-        const QJsonObject book = readBack(path);
+        const QJsonObject book = testsupport::readWorkbook(path);
         QCOMPARE(sheetNames(book), QStringList{"实验1"});
         const QJsonObject written = sheetNamed(book, "实验1");
         QCOMPARE(written.value("frozen").toString(), QStringLiteral("A2"));

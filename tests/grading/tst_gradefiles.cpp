@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "../support/filesizelimit.h"
+#include "../support/workbookreader.h"
 
 namespace {
 
@@ -71,16 +72,6 @@ QByteArray contentsOf(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-QJsonObject readBack(const QString &path) {
-    QProcess reader;
-    reader.start(QStringLiteral(DIHENG_PYTHON), {QStringLiteral(READ_WORKBOOK), path});
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        qWarning("%s", reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 QJsonObject sheetAt(const QJsonObject &book, qsizetype index) {
@@ -176,7 +167,7 @@ class TestGradeFiles : public QObject {
         const Run run = runCommand(experiment1({"--score", Rubric, "--output=" + path}));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.output, QByteArray());
-        const QJsonObject book = readBack(path);
+        const QJsonObject book = testsupport::readWorkbook(path);
         const QJsonObject grades = sheetAt(book, 0);
         QCOMPARE(grades.value("name").toString(), QStringLiteral("成绩"));
         QCOMPARE(sheetAt(book, 1).value("name").toString(), QStringLiteral("统计"));
@@ -243,7 +234,7 @@ class TestGradeFiles : public QObject {
         const QString path = folder.filePath(QStringLiteral("班级.xlsx"));
         const Run run = runCommand({"--template", QString::number(experiment), "-o", path});
         QCOMPARE(run.status, 0);
-        const QJsonObject sheet = sheetAt(readBack(path), 0);
+        const QJsonObject sheet = sheetAt(testsupport::readWorkbook(path), 0);
         const QStringList headings = headingsOf(sheet);
         QCOMPARE(headings.size(), columns);
         QCOMPARE(headings.first(), QStringLiteral("学号"));

@@ -7,6 +7,7 @@
 #include "app/grading/gradingmodel.h"
 #include "app/grading/gradingwindow.h"
 #include "app/grading/settingspanel.h"
+#include "workbookreader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,14 +122,6 @@ class GradingWindowTest : public QObject {
             window.type(window.find<QLineEdit>("standard1Edit"), standard);
             QVERIFY(window.waitShown(shown));
         }
-    }
-
-    QJsonObject readWorkbook(const QString &file) {
-        QProcess reader;
-        reader.start(QStringLiteral(DIHENG_PYTHON), {QStringLiteral(READ_WORKBOOK), file});
-        if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
-            return {};
-        return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
     }
 
   private Q_SLOTS:
@@ -451,7 +444,7 @@ class GradingWindowTest : public QObject {
         QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFile::exists(saved));
         QTRY_COMPARE(QApplication::focusWidget(), window->table());
-        const QJsonObject book = readWorkbook(saved);
+        const QJsonObject book = testsupport::readWorkbook(saved);
         const QJsonArray sheets = book.value("sheets").toArray();
         QCOMPARE(sheets.size(), 2);
         const QJsonObject cells = sheets.at(0).toObject().value("cells").toObject();
@@ -516,7 +509,7 @@ class GradingWindowTest : public QObject {
             QVERIFY(window.find<QLabel>("formatLabel")->text().contains("已导出"));
         }
         if (action == "templateAction") {
-            const QJsonObject cells = readWorkbook(file)
+            const QJsonObject cells = testsupport::readWorkbook(file)
                                           .value("sheets")
                                           .toArray()
                                           .at(0)
