@@ -365,29 +365,29 @@ def compute_step(session, reader, what, readings, button, focus_after):
     return report
 
 
-def compute_panel(session, reader, spec, what):
+def compute_panel(session, reader, plan, what):
     """Every step of the panel up to its report; the last report's lines."""
     report = None
-    for readings, button, focus_after in spec["steps"]:
+    for readings, button, focus_after in plan["steps"]:
         report = compute_step(session, reader, what, readings, button, focus_after)
     return report
 
 
-def run_experiment(session, reader, spec, after_report=None):
-    number = spec["number"]
+def run_experiment(session, reader, plan, after_report=None):
+    number = plan["number"]
     choose(session, number)
     wait_for("the experiment %d panel" % number,
-             lambda: session.find_window("滴衡 - " + spec["title"]))
-    wait_focus_on("the first field of experiment %d" % number, reader, spec["first"])
-    if "on_open" in spec:
-        spec["on_open"](session, reader)
+             lambda: session.find_window("滴衡 - " + plan["title"]))
+    wait_focus_on("the first field of experiment %d" % number, reader, plan["first"])
+    if "on_open" in plan:
+        plan["on_open"](session, reader)
 
     what = "experiment %d" % number
-    report = compute_panel(session, reader, spec, what)
+    report = compute_panel(session, reader, plan, what)
     entries = report_entries(report)
     expect("%s: the report's captions" % what, [e.rsplit(" ", 1)[0] for e in entries],
-           spec["captions"])
-    expect_lines(what, report, spec.get("values", []))
+           plan["captions"])
+    expect_lines(what, report, plan.get("values", []))
     if after_report:
         after_report(session, reader)
 
@@ -395,18 +395,18 @@ def run_experiment(session, reader, spec, after_report=None):
     # is described by it.
     move_focus(session, reader, "Tab", "计算结果")
     box = reader.focused_showing()
-    if not box.description.startswith(spec["error"]):
+    if not box.description.startswith(plan["error"]):
         fail("%s: the result box's description %r is not the relative error %r"
-             % (what, box.description, spec["error"]))
+             % (what, box.description, plan["error"]))
 
     # 下一学生: the fields emptied, the focus on the first one, shown.
     move_focus(session, reader, "shift+Tab", "下一学生")
     session.keys("space")
-    wait_focus_on("the first field after 下一学生 in %s" % what, reader, spec["first"])
+    wait_focus_on("the first field after 下一学生 in %s" % what, reader, plan["first"])
     wait_for("the report emptied by 下一学生", lambda: not reader.report())
 
     # The next student's report is heard as well, though it is the same.
-    compute_panel(session, reader, spec, what + ", next student")
+    compute_panel(session, reader, plan, what + ", next student")
 
     # 关 闭: the window idle, the focus on a shown part of it.
     move_focus(session, reader, "Tab", "关闭")
@@ -512,10 +512,10 @@ EXP3_SECOND = ["硝酸铅的浓度(mol/L)", "0.019997", "EDTA 的浓度(mol/L)",
 
 def run_all(session, reader):
     after = {1: about_box, 3: next_sample}
-    for spec in EXPERIMENTS:
-        if "standard" in spec:
-            enter_standard(session, reader, *spec["standard"])
-        run_experiment(session, reader, spec, after.get(spec["number"]))
+    for plan in EXPERIMENTS:
+        if "standard" in plan:
+            enter_standard(session, reader, *plan["standard"])
+        run_experiment(session, reader, plan, after.get(plan["number"]))
     print("heard %d announcements:" % len(reader.announced))
     for text in reader.announced:
         print("  " + text.replace("\n", " | "))
