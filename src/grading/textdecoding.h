@@ -12,14 +12,15 @@ namespace grading {
 
 // How the bytes of a text file are read as text.
 struct TextEncoding {
-    // A name QStringDecoder knows: "UTF-8", "UTF-16LE", "UTF-16BE",
-    // "GB18030" or the one given.
+    // A name QStringDecoder or the system's decoder knows: "UTF-8",
+    // "UTF-16LE", "UTF-16BE", "GB18030" or the one given.
     QString name;
     // Found from the bytes rather than given.
     bool detected = true;
 };
 
-// Whether QStringDecoder can read this encoding ("GBK", "UTF-16LE", ...).
+// Whether QStringDecoder, or where it cannot the system, reads this encoding
+// ("GBK", "UTF-16LE", ...).
 bool isKnownEncoding(const QString &name);
 
 // The encoding the bytes at the start of a file are written in: a
