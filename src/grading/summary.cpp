@@ -2,15 +2,16 @@
 
 #include "grading/rubric.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace grading {
 
@@ -72,8 +73,6 @@ quint8 regularDecimals(const QString &shown) {
 
 } // namespace
 
-// One result column's values over the computed rows, in the order of the
-// rows, and what is printed of them.
 namespace {
 
 // The number a result cell shows, when it shows a finite one. A plain
@@ -108,14 +107,72 @@ std::optional<double> shownNumber(const QString &shown) {
 
 } // namespace
 
+// One result column's values over the computed rows, kept as the distinct
+// values the rows show with how often each occurs. A result is printed with
+// a fixed number of significant digits, so a column holds at most some
+// thousand distinct values a decade however many rows the sheet has: the
+// memory follows the spread of the results, not the length of the sheet.
+// The sum is taken as the rows come, in their order; the median and the
+// spread from the distinct values.
 struct SummaryTally::ValueColumn {
+    // One way a value is shown: its decimals, or IrregularText and the text.
+    struct Form {
+        double value = 0;
+        quint8 decimals = 0;
+        QString text;
+
+        bool operator==(const Form &other) const {
+            return decimals == other.decimals && text == other.text &&
+                   std::signbit(value) == std::signbit(other.value);
+        }
+    };
+    // The rows that show one value. Nearly always they all show it one way;
+    // when they do not ("2.5", "2.50"), the forms are kept with, for each
+    // row in order, the form it shows, so that the median is the text of
+    // the row a stable sort puts in the middle.
+    struct Occurrences {
+        qint64 count = 0;
+        Form first;
+        std::vector<Form> otherForms;
+        std::vector<quint32> formOfRow;
+
+        void add(Form form) {
+            if (count == 0)
+                first = std::move(form);
+            else if (formOfRow.empty() && form == first)
+                ;
+            else
+                addOtherForm(std::move(form));
+            ++count;
+        }
+        void addOtherForm(Form form) {
+            if (formOfRow.empty())
+                formOfRow.assign(std::size_t(count), 0);
+            quint32 index = 0;
+            if (!(form == first)) {
+                const auto found = std::find(otherForms.begin(), otherForms.end(), form);
+                index = quint32(found - otherForms.begin()) + 1;
+                if (found == otherForms.end())
+                    otherForms.push_back(std::move(form));
+            }
+            formOfRow.push_back(index);
+        }
+        // The form of the k-th of these rows, in the order of the rows.
+        const Form &formAt(qint64 k) const {
+            if (formOfRow.empty())
+                return first;
+            const quint32 index = formOfRow[std::size_t(k)];
+            return index == 0 ? first : otherForms[index - 1];
+        }
+    };
+
     qsizetype column = 0;
     QString heading;
     int significantDigits = 0;
-    std::vector<double> values;
-    // Each value's decimals, or IrregularText with its text in irregular.
-    std::vector<quint8> decimals;
-    QHash<qsizetype, QString> irregular;
+    qint64 count = 0;
+    double sum = 0;
+    // By the value's bits, zero of either sign under +0.
+    std::unordered_map<quint64, Occurrences> distinct;
     // The first smallest and the last largest value, as sorting them stably
     // finds them, with their texts.
     double minimum = 0;
@@ -129,78 +186,71 @@ struct SummaryTally::ValueColumn {
             return;
         const double value = *number;
         significantDigits = std::max(significantDigits, significantDigitsOf(shown));
-        if (values.empty() || value < minimum) {
+        if (count == 0 || value < minimum) {
             minimum = value;
             minimumText = shown;
         }
-        if (values.empty() || value >= maximum) {
+        if (count == 0 || value >= maximum) {
             maximum = value;
             maximumText = shown;
         }
-        const quint8 shownDecimals = regularDecimals(shown);
-        if (shownDecimals == IrregularText)
-            irregular.insert(qsizetype(values.size()), shown);
-        values.push_back(value);
-        decimals.push_back(shownDecimals);
+        Form form{value, regularDecimals(shown), QString()};
+        if (form.decimals == IrregularText)
+            form.text = shown;
+        distinct[std::bit_cast<quint64>(value == 0 ? 0.0 : value)].add(std::move(form));
+        sum += value;
+        ++count;
     }
 
-    QString textOf(std::size_t index) const {
-        if (decimals[index] == IrregularText)
-            return irregular.value(qsizetype(index));
-        return QString::number(values[index], 'f', decimals[index]);
-    }
-
-    // The row (among the values) of the k-th smallest value, equal values
-    // in the order of the rows, as a stable sort places them; value is the
-    // k-th smallest.
-    std::size_t stablyAt(std::size_t k, double value) const {
-        const auto below = std::size_t(std::count_if(
-            values.begin(), values.end(), [value](double other) { return other < value; }));
-        std::size_t equal = k - below;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (!(values[i] < value) && !(value < values[i]) && equal-- == 0)
-                return i;
-        }
-        return values.size() - 1;
+    static QString textOf(const Form &form) {
+        if (form.decimals == IrregularText)
+            return form.text;
+        return QString::number(form.value, 'f', form.decimals);
     }
 
     ColumnStatistics statistics() const {
         ColumnStatistics statistics;
         statistics.heading = heading;
         statistics.significantDigits = significantDigits;
-        statistics.count = int(values.size());
-        if (values.empty())
+        statistics.count = int(count);
+        if (count == 0)
             return statistics;
 
         // Two passes: the mean, then the squares about it.
-        double sum = 0;
-        for (const double value : values)
-            sum += value;
-        const double count = double(values.size());
-        statistics.mean = sum / count;
+        const double rows = double(count);
+        statistics.mean = sum / rows;
+        std::vector<const Occurrences *> ordered;
+        ordered.reserve(distinct.size());
         double squares = 0;
-        for (const double value : values) {
-            const double deviation = value - statistics.mean;
-            squares += deviation * deviation;
+        for (const auto &[bits, occurrences] : distinct) {
+            const double deviation = occurrences.first.value - statistics.mean;
+            squares += double(occurrences.count) * (deviation * deviation);
+            ordered.push_back(&occurrences);
         }
-        if (values.size() > 1)
-            statistics.standardDeviation = std::sqrt(squares / (count - 1));
+        if (count > 1)
+            statistics.standardDeviation = std::sqrt(squares / (rows - 1));
 
-        // The median from a copy, partly sorted: 8 more bytes a value, for
-        // this moment only.
-        std::vector<double> ordered = values;
-        const std::size_t middle = values.size() / 2;
-        std::nth_element(ordered.begin(), ordered.begin() + std::ptrdiff_t(middle), ordered.end());
-        const std::size_t upper = stablyAt(middle, ordered[middle]);
+        // The rows in the order of their values, equal values in the order
+        // of the rows: the k-th of them.
+        std::sort(ordered.begin(), ordered.end(), [](const Occurrences *a, const Occurrences *b) {
+            return a->first.value < b->first.value;
+        });
+        const auto kth = [&ordered](qint64 k) -> const Form & {
+            for (const Occurrences *occurrences : ordered) {
+                if (k < occurrences->count)
+                    return occurrences->formAt(k);
+                k -= occurrences->count;
+            }
+            return ordered.back()->formAt(ordered.back()->count - 1);
+        };
+        const qint64 middle = count / 2;
+        const Form &upper = kth(middle);
         const int digits = std::max(statistics.significantDigits, 1);
-        if (values.size() % 2 == 1) {
-            statistics.median = values[upper];
+        if (count % 2 == 1) {
+            statistics.median = upper.value;
             statistics.medianText = textOf(upper);
         } else {
-            const double below =
-                *std::max_element(ordered.begin(), ordered.begin() + std::ptrdiff_t(middle));
-            const std::size_t lower = stablyAt(middle - 1, below);
-            statistics.median = (values[lower] + values[upper]) / 2;
+            statistics.median = (kth(middle - 1).value + upper.value) / 2;
             statistics.medianText = withSignificantDigits(statistics.median, digits);
         }
         statistics.minimum = minimum;
@@ -209,7 +259,7 @@ struct SummaryTally::ValueColumn {
         statistics.meanText = withSignificantDigits(statistics.mean, digits);
         statistics.minimumText = minimumText;
         statistics.maximumText = maximumText;
-        if (values.size() > 1) {
+        if (count > 1) {
             statistics.standardDeviationText =
                 QString::number(statistics.standardDeviation, 'f', decimalsOf(statistics.meanText));
             if (statistics.mean != 0)

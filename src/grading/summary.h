@@ -69,9 +69,10 @@ struct Summary {
 
 // The summary gathered a row at a time, as rows are graded and written,
 // keeping only what its figures need: the counts, the refused rows' lines,
-// and for each result column its values as doubles (8 bytes a computed
-// student, for the median and the spread about the mean) with one byte
-// each for their decimals, so that the median prints as its row shows it.
+// and for each result column the running sum and its distinct values as
+// shown, each with how many rows show it. Results are printed with fixed
+// significant digits, so the distinct values are bounded by their spread,
+// not by the number of rows.
 class SummaryTally {
   public:
     // The columns of the rows to come; marks counted by the rubric's marks
