@@ -18,6 +18,7 @@
 #include "grading/savedfile.h"
 #include "grading/sheet.h"
 #include "grading/sheetreader.h"
+#include "grading/spool.h"
 #include "grading/summary.h"
 #include "grading/textdecoding.h"
 #include "numbers/errors.h"
@@ -280,38 +281,35 @@ class PointSeparator {
 };
 
 // What is said about the rows after they are written: each refused row,
-// duplicate ids, and how many rows were computed and refused.
+// duplicate ids, and how many rows were computed and refused. What it keeps
+// of a row goes to temporary files beyond a fixed amount of memory.
 class RowReport {
   public:
     void computed() { ++m_computed; }
     void refused(const QString &line) {
         ++m_refused;
-        m_lines += line.toUtf8() + '\n';
+        m_lines.append(line);
     }
     // The first id column's text of a row, to find ids given twice.
-    void identify(const QString &id, int line) {
-        if (!id.isEmpty())
-            m_ids.emplace_back(qHash(id, 0) ^ (quint64(qHash(id, 1)) << 32), line);
-    }
+    void identify(const QString &id, int line) { m_ids.add(id, line); }
     void write(QTextStream &errors) {
-        errors << QString::fromUtf8(m_lines);
-        // Ids are kept as fingerprints with their line, sorted once at the
-        // end: memory for ids grows by sixteen bytes a row.
-        std::sort(m_ids.begin(), m_ids.end());
-        for (std::size_t i = 1; i < m_ids.size(); ++i) {
-            if (m_ids[i].first == m_ids[i - 1].first)
-                errors << QString::fromUtf16(u"注意：第%1行的学号与第%2行相同\n")
-                              .arg(m_ids[i].second)
-                              .arg(m_ids[i - 1].second);
-        }
+        bool whole = m_lines.read([&errors](const QString &piece) { errors << piece; });
+        whole = m_ids.forEachRepeat([&errors](int line, int earlierLine) {
+            errors << QString::fromUtf16(u"注意：第%1行的学号与第%2行相同\n")
+                          .arg(line)
+                          .arg(earlierLine);
+        }) && whole;
+        if (!whole)
+            errors << CommandName << ": "
+                   << QString::fromUtf16(u"临时文件读不回来，上面的拒绝和重复学号可能不全\n");
         errors << QString::fromUtf16(u"已计算 %1 人，拒绝 %2 人\n").arg(m_computed).arg(m_refused);
     }
 
   private:
     qsizetype m_computed = 0;
     qsizetype m_refused = 0;
-    QByteArray m_lines;
-    std::vector<std::pair<quint64, int>> m_ids;
+    SpooledLines m_lines;
+    RepeatedIds m_ids;
 };
 
 // "第121行 E列“测定体积”：" — where a refusal lies.
