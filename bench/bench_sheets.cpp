@@ -33,7 +33,31 @@
 namespace {
 
 const QByteArray Header = "学号,碳酸钠初始质量,碳酸钠终了质量,标定体积,测定体积\r\n";
-const QByteArray Readings = ",16.5432,15.2154,24.85,25.10\r\n";
+// A fixed-point figure: 165432 with 4 decimals is "16.5432".
+QByteArray fixed(int value, int decimals) {
+    QByteArray text = QByteArray::number(value);
+    while (text.size() <= decimals)
+        text.prepend('0');
+    text.insert(text.size() - decimals, '.');
+    return text;
+}
+
+// Row i's readings, as a class gives them: masses and volumes that differ
+// from student to student, so that the results spread over a few thousand
+// distinct values as a real class's do.
+struct RowReadings {
+    QByteArray initialMass;
+    QByteArray finalMass;
+    QByteArray standardisation;
+    QByteArray titration;
+};
+
+RowReadings readingsOf(int i) {
+    const int initial = 160000 + (i * 37) % 9000;
+    const int taken = 12000 + (i * 53) % 1000;
+    return {fixed(initial, 4), fixed(initial - taken, 4), fixed(2400 + (i * 29) % 200, 2),
+            fixed(2400 + (i * 31) % 200, 2)};
+}
 
 // A CSV written a piece at a time, so that the benchmark itself stays small.
 bool writeCsv(const QString &path, int rows) {
@@ -42,15 +66,18 @@ bool writeCsv(const QString &path, int rows) {
         return false;
     std::fwrite(Header.constData(), 1, size_t(Header.size()), file);
     for (int i = 0; i < rows; ++i) {
-        const QByteArray row = QByteArray::number(20260000 + i) + Readings;
+        const RowReadings readings = readingsOf(i);
+        const QByteArray row = QByteArray::number(20260000 + i) + ',' + readings.initialMass + ',' +
+                               readings.finalMass + ',' + readings.standardisation + ',' +
+                               readings.titration + "\r\n";
         std::fwrite(row.constData(), 1, size_t(row.size()), file);
     }
     return std::fclose(file) == 0;
 }
 
 // A workbook as a spreadsheet writes one: ids as shared strings, masses
-// formatted 0.0000 and volumes 0.00, the volume 25.1 stored without its
-// zero.
+// formatted 0.0000 and volumes 0.00, the volumes stored without their
+// trailing zeros.
 bool writeWorkbook(const QString &path, int rows) {
     const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -83,12 +110,15 @@ bool writeWorkbook(const QString &path, int rows) {
     for (int i = 0; i < rows; ++i) {
         const QByteArray number = QByteArray::number(i + 2);
         strings += "<si><t>" + QByteArray::number(20260000 + i) + "</t></si>";
+        // The spreadsheet drops the volumes' trailing zeros, as it does.
+        const RowReadings readings = readingsOf(i);
         sheet += "<row r=\"" + number + "\"><c r=\"A" + number + "\" t=\"s\"><v>" +
-                 QByteArray::number(i + 1) + "</v></c><c r=\"B" + number +
-                 "\" s=\"1\"><v>16.5432</v></c><c r=\"C" + number +
-                 "\" s=\"1\"><v>15.2154</v></c><c r=\"D" + number +
-                 "\" s=\"2\"><v>24.85</v></c><c r=\"E" + number +
-                 "\" s=\"2\"><v>25.1</v></c></row>";
+                 QByteArray::number(i + 1) + "</v></c><c r=\"B" + number + "\" s=\"1\"><v>" +
+                 readings.initialMass + "</v></c><c r=\"C" + number + "\" s=\"1\"><v>" +
+                 readings.finalMass + "</v></c><c r=\"D" + number + "\" s=\"2\"><v>" +
+                 QByteArray::number(readings.standardisation.toDouble()) + "</v></c><c r=\"E" +
+                 number + "\" s=\"2\"><v>" + QByteArray::number(readings.titration.toDouble()) +
+                 "</v></c></row>";
     }
     strings += "</sst>";
     sheet += "</sheetData></worksheet>";
