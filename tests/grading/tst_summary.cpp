@@ -6,7 +6,11 @@
 #include "grading/rubric.h"
 #include "grading/summary.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
 
 using grading::ColumnKind;
 using grading::GradedTable;
@@ -143,6 +147,58 @@ class TestSummary : public QObject {
         QCOMPARE(column.minimumText, QStringLiteral("1.0"));
         QCOMPARE(column.maximumText, QStringLiteral("3.00"));
         QCOMPARE(column.medianText, QStringLiteral("2.00"));
+    }
+
+    // The summary keeps the distinct values with their counts; its median
+    // must be the one a stable sort of every row gives, for classes with
+    // many equal values, values shown two ways, signs and zeros.
+    void medianAsAStableSortOfTheRowsGivesIt_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("spread");
+        QTest::newRow("one row") << 1 << 10;
+        QTest::newRow("two rows") << 2 << 10;
+        QTest::newRow("few values, odd") << 2001 << 7;
+        QTest::newRow("few values, even") << 2000 << 7;
+        QTest::newRow("many values, odd") << 999 << 100000;
+        QTest::newRow("many values, even") << 1000 << 100000;
+    }
+    void medianAsAStableSortOfTheRowsGivesIt() {
+        QFETCH(int, rows);
+        QFETCH(int, spread);
+        QRandomGenerator random(quint32(rows * 31 + spread));
+        GradedTable table;
+        table.columns = {{"学号", ColumnKind::Copied}, {"m", ColumnKind::Result}};
+        QStringList shown;
+        for (int i = 0; i < rows; ++i) {
+            const int hundredths = random.bounded(spread) - spread / 2;
+            QString text = QString::number(hundredths / 100.0, 'f', 2);
+            // Now and then the same value shown with one decimal more.
+            if (random.bounded(5) == 0)
+                text += u'0';
+            shown.append(text);
+            table.rows.append({{QString::number(i + 1), text}, i + 2, false, -1});
+        }
+        QList<qsizetype> order(rows);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&shown](qsizetype a, qsizetype b) {
+            return shown.at(a).toDouble() < shown.at(b).toDouble();
+        });
+        const grading::ColumnStatistics column = grading::summarise(table).results.at(0);
+        const qsizetype middle = rows / 2;
+        if (rows % 2 == 1) {
+            QCOMPARE(column.medianText, shown.at(order.at(middle)));
+        } else {
+            const double median = (shown.at(order.at(middle - 1)).toDouble() +
+                                   shown.at(order.at(middle)).toDouble()) /
+                                  2;
+            QCOMPARE(column.median, median);
+        }
+        QCOMPARE(column.minimumText, shown.at(order.first()));
+        QCOMPARE(column.count, rows);
+        double sum = 0;
+        for (const QString &text : shown)
+            sum += text.toDouble();
+        QCOMPARE(column.mean, sum / rows);
     }
 
     void oneValueHasNoSpread() {
