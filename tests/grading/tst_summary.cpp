@@ -157,7 +157,8 @@ class TestSummary : public QObject {
         QTest::addColumn<int>("spread");
         QTest::newRow("one row") << 1 << 10;
         QTest::newRow("two rows") << 2 << 10;
-        QTest::newRow("few values, odd") << 2001 << 7;
+        for (int rows = 2001; rows < 2021; rows += 2)
+            QTest::addRow("few values, %d rows", rows) << rows << 7;
         QTest::newRow("few values, even") << 2000 << 7;
         QTest::newRow("many values, odd") << 999 << 100000;
         QTest::newRow("many values, even") << 1000 << 100000;
