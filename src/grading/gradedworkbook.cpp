@@ -94,12 +94,22 @@ void writeSummary(XlsxBook &book, lxw_worksheet *sheet, const Summary &summary) 
     countRow(QStringLiteral("已计算"), summary.graded);
     countRow(QStringLiteral("被拒绝"), summary.refused);
     if (!summary.refusedLines.isEmpty()) {
-        QStringList lines;
-        for (const int line : summary.refusedLines)
-            lines.append(QString::number(line));
+        // The lines in as many cells beneath one another as a workbook's
+        // limit of 32,767 characters a cell needs.
+        constexpr qsizetype MostCellCharacters = 32767;
         book.writeText(sheet, row, 0, QStringLiteral("被拒绝的行"), HeadingStyle);
-        book.writeText(sheet, row, 1, lines.join(QStringLiteral("、")));
-        ++row;
+        QString lines;
+        for (const int line : summary.refusedLines) {
+            const QString number = QString::number(line);
+            if (!lines.isEmpty() && lines.size() + 1 + number.size() > MostCellCharacters) {
+                book.writeText(sheet, row++, 1, lines);
+                lines.clear();
+            }
+            if (!lines.isEmpty())
+                lines += u'、';
+            lines += number;
+        }
+        book.writeText(sheet, row++, 1, lines);
     }
 
     ++row;

@@ -130,6 +130,19 @@ void XlsxBook::writeText(lxw_worksheet *sheet, int row, int column, const QStrin
                          const CellStyle &style) {
     if (!sheet)
         return;
+    // libxlsxwriter refuses a longer text with a message that names no cell.
+    constexpr qsizetype MostCellCharacters = 32767;
+    if (text.size() > MostCellCharacters && text.toUcs4().size() > MostCellCharacters) {
+        if (m_failure.isEmpty()) {
+            char cell[LXW_MAX_CELL_NAME_LENGTH];
+            lxw_rowcol_to_cell(cell, lxw_row_t(row), lxw_col_t(column));
+            m_failure = QStringLiteral("cell %1 of sheet %2 would hold %3 characters; a workbook "
+                                       "cell holds at most 32,767")
+                            .arg(QString::fromLatin1(cell), QString::fromUtf8(sheet->name))
+                            .arg(text.toUcs4().size());
+        }
+        return;
+    }
     lxw_format *cellFormat = format(style);
     lxw_error error =
         text.isEmpty() ? worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), cellFormat)

@@ -332,6 +332,48 @@ class TestGradedOutput : public QObject {
         QCOMPARE(contentsOf(path), old);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
+    // A workbook cell holds at most 32,767 characters: the refused rows'
+    // lines of a big class go into as many cells as they need, all kept.
+    void refusedLinesFillAsManyCellsAsTheyNeed() {
+        GradedTable table = classTable();
+        table.rows.clear();
+        QStringList lines;
+        for (int line = 2; line < 9002; ++line) {
+            table.rows.append({{QString::number(line), "", "", "", "", "质量不能为零！(终了质量)"},
+                               line,
+                               true,
+                               2});
+            lines.append(QString::number(line));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
+        QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table), path), QString());
+        const QJsonObject summary = sheetNamed(testsupport::readWorkbook(path), "统计");
+        QCOMPARE(cell(summary, "A4").value("value").toString(), QStringLiteral("被拒绝的行"));
+        QStringList written;
+        for (int row = 4; !cell(summary, QStringLiteral("B%1").arg(row)).isEmpty(); ++row) {
+            const QString text =
+                cell(summary, QStringLiteral("B%1").arg(row)).value("value").toString();
+            QVERIFY(text.size() <= 32767);
+            written.append(text);
+        }
+        QVERIFY(written.size() > 1);
+        QCOMPARE(written.join(QStringLiteral("、")), lines.join(QStringLiteral("、")));
+    }
+
+    // A cell longer than a workbook can hold is named, and nothing is written.
+    void overlongCellIsNamed() {
+        GradedTable table = classTable();
+        table.rows[1].cells[0] = QString(40000, u'号');
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
+        const QString message =
+            grading::writeGradedWorkbook(table, grading::summarise(table), path);
+        QVERIFY2(
+            message.contains(QStringLiteral("cell A3 of sheet 成绩 would hold 40000 characters")),
+            qPrintable(message));
+        QVERIFY(!QFile::exists(path));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGradedOutput)
