@@ -37,6 +37,10 @@
 #include <QTest>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace app::gradingwindow;
 
 namespace {
@@ -521,22 +525,38 @@ class GradingWindowTest : public QObject {
         }
     }
 
+    // A grading that outlasts the moment the window waits shows its progress
+    // and 取消. On POSIX systems the sheet is a named pipe that the test
+    // holds open, so the grading lasts until the test lets it end, however
+    // fast the machine; elsewhere a sheet big enough to take a while.
     void longGradingShowsProgressAndCancels() {
         const QString big = path("大班.csv");
+        const QByteArray row = "2026001,张三,16.5432,15.2154,24.85,25.10\r\n";
+#ifdef Q_OS_UNIX
+        QVERIFY(mkfifo(QFile::encodeName(big).constData(), 0600) == 0);
+#else
         {
             QFile file(big);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QByteArray text = ClassCsv;
-            const QByteArray row = "2026001,张三,16.5432,15.2154,24.85,25.10\r\n";
             for (int i = 0; i < 40000; ++i)
                 text += row;
             file.write(text);
         }
+#endif
         Window window;
         auto *cancel = window.find<QPushButton>("cancelButton");
         auto *progress = window.find<QProgressBar>("progressBar");
         QVERIFY(!cancel->isVisible());
         window->openSheet(big);
+#ifdef Q_OS_UNIX
+        // Opening the pipe's end waits for the window to open the other.
+        QFile pipe(big);
+        QVERIFY(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        pipe.write(ClassCsv);
+        for (int i = 0; i < 100; ++i)
+            pipe.write(row);
+#endif
         QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), 60000);
         QVERIFY(progress->isVisible());
         cancel->setFocus();
@@ -547,6 +567,13 @@ class GradingWindowTest : public QObject {
         QCOMPARE(window->table()->model()->rowCount(), 0);
         // The focus does not go with the button.
         QTRY_COMPARE(QApplication::focusWidget(), window->table());
+#ifdef Q_OS_UNIX
+        // The sheet ends; what was read of it is not shown.
+        pipe.close();
+        QTest::qWait(200);
+        QCOMPARE(window->table()->model()->rowCount(), 0);
+        QVERIFY(!window->isBusy());
+#endif
     }
 
     void everyControlHasAnAccessibleName() {
