@@ -5,9 +5,9 @@
 // marks into a CSV file and into a workbook (-o), the peak resident size of
 // each and how much it grew for each added row. Goals: 1,000,000 CSV rows in
 // under 5 s on one core, and a peak memory that does not grow with the
-// sheet beyond the summary's values (the rows are streamed: each result's
-// value is kept for the median, 8 bytes and one for its decimals, and each
-// id's fingerprint, 16 bytes, for ids given twice).
+// sheet (the rows are streamed; the summary keeps each result's distinct
+// values, and what is said after the rows goes to temporary files beyond a
+// fixed budget).
 //
 // Run: bench/bench_sheets. Each figure is the median of DIHENG_BENCH_RUNS
 // runs (3 by default); DIHENG_BENCH_ROWS gives one row count for all;
