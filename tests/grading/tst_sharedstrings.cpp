@@ -220,6 +220,35 @@ class TestSharedStrings : public QObject {
         QVERIFY2(store.failure().contains(QStringLiteral("写不进")), qPrintable(store.failure()));
     }
 
+    // A temporary folder where no file can be made: the store names it.
+    void aFolderWithoutRoomForTheFilesIsNamed() {
+#ifndef Q_OS_UNIX
+        QSKIP("sets the temporary folder through TMPDIR");
+#else
+        // A file where the folder should be: nothing can be made in it,
+        // not even by root.
+        QTemporaryDir folder;
+        const QString missing = folder.filePath(QStringLiteral("not-a-folder"));
+        QFile notAFolder(missing);
+        QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+        notAFolder.close();
+        const QByteArray saved = qgetenv("TMPDIR");
+        const bool had = qEnvironmentVariableIsSet("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(missing));
+        SharedStringLimits limits;
+        limits.memoryBudget = 30;
+        SharedStrings store(limits);
+        const SharedStrings::Added first = store.append(QStringLiteral("0012026"));
+        const SharedStrings::Added second = store.append(QStringLiteral("0012027"));
+        had ? qputenv("TMPDIR", saved) : qunsetenv("TMPDIR");
+        QCOMPARE(first, SharedStrings::Added::Kept);
+        QCOMPARE(second, SharedStrings::Added::Failed);
+        QVERIFY2(store.failure().startsWith(
+                     QStringLiteral("共享字符串的临时文件在 %1 中建不起来：").arg(missing)),
+                 qPrintable(store.failure()));
+#endif
+    }
+
     // A temporary file damaged after it was written (cut short, or its
     // records changed): the lookup fails and names the file, and gives no
     // other text instead.
