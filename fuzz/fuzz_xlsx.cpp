@@ -13,6 +13,8 @@
 // Whatever the bytes, the reader either refuses the file or gives rows each
 // with content or a fault, no empty cell at its end and no blank around a
 // cell; it never reads past what it was given (the sanitizers watch that).
+// The memory budget for shared strings is small, so that most of them go
+// through the temporary files.
 namespace {
 
 [[noreturn]] void fail(const char *what, int row) {
@@ -27,8 +29,11 @@ bool hasBlankAround(const QString &cell) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    grading::SharedStringLimits limits;
+    limits.memoryBudget = 64;
+    limits.maximumBytes = 64 * 1024 * 1024;
     auto opened = grading::XlsxReader::openData(
-        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), limits);
     auto *reader = std::get_if<std::unique_ptr<grading::XlsxReader>>(&opened);
     if (!reader)
         return 0;

@@ -10,9 +10,6 @@ namespace grading {
 namespace {
 
 constexpr qsizetype PieceSize = 64 * 1024;
-// Shared strings beyond this many characters in all are taken for a broken
-// or hostile workbook rather than a class sheet.
-constexpr qsizetype MaximumSharedText = 64 * 1024 * 1024;
 // The highest column a worksheet has (XFD).
 constexpr int MaximumColumn = 16383;
 
@@ -157,7 +154,8 @@ QString ZipXmlEntry::failure() const {
     return {};
 }
 
-std::variant<std::unique_ptr<XlsxReader>, QString> XlsxReader::openFile(const QString &path) {
+std::variant<std::unique_ptr<XlsxReader>, QString>
+XlsxReader::openFile(const QString &path, const SharedStringLimits &limits) {
     int code = 0;
     zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!archive) {
@@ -167,14 +165,15 @@ std::variant<std::unique_ptr<XlsxReader>, QString> XlsxReader::openFile(const QS
         zip_error_fini(&error);
         return QString::fromUtf16(u"不是能读的 xlsx 工作簿：%1").arg(text);
     }
-    std::unique_ptr<XlsxReader> reader(new XlsxReader);
+    std::unique_ptr<XlsxReader> reader(new XlsxReader(limits));
     if (std::optional<QString> failure = reader->open(archive))
         return *failure;
     return reader;
 }
 
-std::variant<std::unique_ptr<XlsxReader>, QString> XlsxReader::openData(QByteArray data) {
-    std::unique_ptr<XlsxReader> reader(new XlsxReader);
+std::variant<std::unique_ptr<XlsxReader>, QString>
+XlsxReader::openData(QByteArray data, const SharedStringLimits &limits) {
+    std::unique_ptr<XlsxReader> reader(new XlsxReader(limits));
     reader->m_data = std::move(data);
     zip_error_t error;
     zip_error_init(&error);
@@ -308,16 +307,20 @@ std::optional<QString> XlsxReader::readSharedStrings() {
         return failure.isEmpty() ? std::nullopt : std::optional<QString>(failure);
     while (!atEnd(entry->readNext())) {
         if (isStart(*entry, u"si")) {
-            m_sharedText += stringItem(*entry);
-            m_sharedEnds.append(m_sharedText.size());
-            if (m_sharedText.size() > MaximumSharedText)
+            switch (m_sharedStrings.append(stringItem(*entry))) {
+            case SharedStrings::Added::Kept:
+                break;
+            case SharedStrings::Added::TooLarge:
                 return QString::fromUtf16(u"%1 太大").arg(m_sharedStringsPath);
+            case SharedStrings::Added::Failed:
+                return m_sharedStrings.failure();
+            }
         }
     }
-    m_sharedText.squeeze();
-    m_sharedEnds.squeeze();
     if (!entry->failure().isEmpty())
         return entry->failure();
+    if (!m_sharedStrings.finish())
+        return m_sharedStrings.failure();
     return std::nullopt;
 }
 
@@ -366,28 +369,27 @@ std::optional<QString> XlsxReader::open(zip *archive) {
 
 // The text a cell shows, by its type: a shared string ("s"), an inline
 // string, a formula's text ("str"), a boolean ("b"), an error ("e"), or a
-// number through its style's number format.
-QString XlsxReader::cellText(const QString &type, const QString &value, int style, SheetRow &row,
-                             int column) const {
+// number through its style's number format. None when a shared string
+// cannot be read back from its temporary file.
+std::optional<QString> XlsxReader::cellText(const QString &type, const QString &value, int style,
+                                            SheetRow &row, int column) {
     if (type == u"s") {
         bool ok = false;
         const qsizetype index = value.toLongLong(&ok);
-        if (ok && index >= 0 && index < m_sharedEnds.size()) {
-            const qsizetype begin = index == 0 ? 0 : m_sharedEnds.at(index - 1);
-            return m_sharedText.sliced(begin, m_sharedEnds.at(index) - begin);
-        }
+        if (ok && index >= 0 && index < m_sharedStrings.size())
+            return m_sharedStrings.at(index);
         if (row.fault.isEmpty()) {
             row.fault = QString::fromUtf16(u"共享字符串 %1 不存在").arg(value);
             row.faultColumn = column;
         }
-        return {};
+        return QString();
     }
     if (type == u"b")
         return value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     if (type == u"str" || type == u"e" || type == u"inlineStr" || type == u"d")
         return value;
     if (value.isEmpty())
-        return {};
+        return QString();
     const NumberFormat format =
         style >= 0 && style < m_cellFormats.size() ? m_cellFormats.at(style) : NumberFormat();
     return displayNumber(value, format);
@@ -437,10 +439,16 @@ bool XlsxReader::next(SheetRow &row) {
                 }
                 continue;
             }
-            const QString text = cellText(type, value, style, row, column);
+            const std::optional<QString> text = cellText(type, value, style, row, column);
+            if (!text) {
+                // Reading on would give cells that are not the workbook's.
+                m_failure = m_sharedStrings.failure();
+                m_sheet.reset();
+                return false;
+            }
             while (row.cells.size() < column)
                 row.cells.append(QString());
-            row.cells.append(trimmedCell(text));
+            row.cells.append(trimmedCell(*text));
             lastColumn = column;
         }
         // A row the file breaks off in is not read as a shorter row.

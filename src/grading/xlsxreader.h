@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grading/numberformat.h"
+#include "grading/sharedstrings.h"
 #include "grading/sheet.h"
 
 #include <QByteArray>
@@ -50,9 +51,12 @@ class ZipXmlEntry {
 class XlsxReader final : public SheetReader {
   public:
     // Reads the workbook from a file, or from bytes in memory; a text in
-    // Chinese when it is no workbook that can be read.
-    static std::variant<std::unique_ptr<XlsxReader>, QString> openFile(const QString &path);
-    static std::variant<std::unique_ptr<XlsxReader>, QString> openData(QByteArray data);
+    // Chinese when it is no workbook that can be read. The limits say how
+    // much of its shared strings stays in memory (the tests make it small).
+    static std::variant<std::unique_ptr<XlsxReader>, QString>
+    openFile(const QString &path, const SharedStringLimits &limits = {});
+    static std::variant<std::unique_ptr<XlsxReader>, QString>
+    openData(QByteArray data, const SharedStringLimits &limits = {});
     ~XlsxReader() override;
 
     bool next(SheetRow &row) override;
@@ -60,14 +64,14 @@ class XlsxReader final : public SheetReader {
     SheetFormat format() const override;
 
   private:
-    XlsxReader() = default;
+    explicit XlsxReader(const SharedStringLimits &limits) : m_sharedStrings(limits) {}
     std::optional<QString> open(zip *archive);
     std::unique_ptr<ZipXmlEntry> openEntry(const QString &name, bool required, QString &failure);
     std::optional<QString> readSheetPath(QString &sheetPath);
     std::optional<QString> readSharedStrings();
     std::optional<QString> readStyles();
-    QString cellText(const QString &type, const QString &value, int style, SheetRow &row,
-                     int column) const;
+    std::optional<QString> cellText(const QString &type, const QString &value, int style,
+                                    SheetRow &row, int column);
 
     // The bytes of a workbook read from memory; the archive reads them.
     QByteArray m_data;
@@ -76,11 +80,10 @@ class XlsxReader final : public SheetReader {
     QString m_sheetName;
     QString m_sharedStringsPath;
     QString m_stylesPath;
-    // The shared strings one after the other, and where each ends: a
-    // workbook's ids are mostly shared strings, one for each student, and
-    // one text holds them in a fraction of the memory of a list.
-    QString m_sharedText;
-    QList<qsizetype> m_sharedEnds;
+    // The shared strings, by their index: a workbook's ids are mostly
+    // shared strings, one for each student, so beyond a budget they are
+    // kept in temporary files rather than in memory.
+    SharedStrings m_sharedStrings;
     // The number format of each cell style, by the style's index.
     QList<NumberFormat> m_cellFormats;
     int m_lastRow = 0;

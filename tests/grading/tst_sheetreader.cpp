@@ -1,18 +1,30 @@
 // The class-sheet reader: delimited text in each encoding and with each
 // separator a spreadsheet saves, rows with a broken structure read around,
 // and workbooks written by a real spreadsheet program read as it shows
-// them.
+// them, their shared strings beyond the memory budget read back from
+// temporary files.
 
 #include "grading/numberformat.h"
 #include "grading/sheet.h"
 #include "grading/sheetreader.h"
+#include "grading/xlsxreader.h"
+
+#include "../support/filesizelimit.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <zip.h>
+
+#include <numeric>
 
 using grading::SheetFormat;
 using grading::SheetRow;
@@ -133,6 +145,120 @@ QByteArray gb18030(const QString &text) {
         {QStringLiteral("id\n张三\n"), QByteArray("id\n\xD5\xC5\xC8\xFD\n")},
     };
     return bytes.value(text);
+}
+
+// A workbook of one sheet, as a spreadsheet writes it: sharedItems are
+// what each shared string's <si> holds, rows the cells of each row from
+// row 1 on.
+bool writeWorkbook(const QString &path, const QStringList &sharedItems, const QStringList &rows) {
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray package = "http://schemas.openxmlformats.org/package/2006/relationships";
+    QByteArray strings = "<sst xmlns=\"" + main + "\">";
+    for (const QString &item : sharedItems)
+        strings += "<si>" + item.toUtf8() + "</si>";
+    strings += "</sst>";
+    QByteArray sheet = "<worksheet xmlns=\"" + main + "\"><sheetData>";
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        sheet += "<row r=\"" + QByteArray::number(i + 1) + "\">" + rows.at(i).toUtf8() + "</row>";
+    sheet += "</sheetData></worksheet>";
+    const QList<std::pair<const char *, QByteArray>> entries = {
+        {"_rels/.rels", "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"r1\" Type=\"" +
+                            rel + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                "\"><sheets><sheet name=\"班级\" sheetId=\"1\" r:id=\"s1\"/>"
+                                "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"" + package + "\"><Relationship Id=\"s1\" Type=\"" + rel +
+             "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"s2\" Type=\"" +
+             rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/sharedStrings.xml", strings},
+        {"xl/worksheets/sheet1.xml", sheet}};
+    int error = 0;
+    zip_t *archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto &[name, bytes] : entries) {
+        zip_source_t *source =
+            zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    // The entries' bytes live until the archive is written.
+    return zip_close(archive) == 0;
+}
+
+// A shared string of each kind a class sheet has, as <si> holds it, and
+// the text it stands for: plain ids (leading zeros kept), Chinese names,
+// rich text in runs (a name typed in two fonts), phonetic runs that are
+// no part of the text, empty strings, a character beyond the BMP.
+std::pair<QString, QString> sharedItem(int i) {
+    const QString number = QString::number(i);
+    switch (i % 6) {
+    case 1:
+        return {QStringLiteral("<r><rPr><b/></rPr><t>张</t></r><r><t xml:space=\"preserve\">三 "
+                               "</t></r><r><t>") +
+                    number + QStringLiteral("</t></r>"),
+                QStringLiteral("张三 ") + number};
+    case 2:
+        return {QStringLiteral("<t>李四</t><rPh sb=\"0\" eb=\"2\"><t>リ シ</t></rPh>"),
+                QStringLiteral("李四")};
+    case 3:
+        return {i % 12 == 3 ? QStringLiteral("<t/>") : QString(), QString()};
+    case 4:
+        return {QStringLiteral("<t>𠀋") + number + QStringLiteral("</t>"),
+                QStringLiteral("𠀋") + number};
+    default:
+        return {QStringLiteral("<t>00") + number + QStringLiteral("</t>"),
+                QStringLiteral("00") + number};
+    }
+}
+
+// Restores TMPDIR as it was.
+class TemporaryFolderSetting {
+  public:
+    explicit TemporaryFolderSetting(const QString &folder)
+        : m_had(qEnvironmentVariableIsSet("TMPDIR")), m_saved(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderSetting() {
+        if (m_had)
+            qputenv("TMPDIR", m_saved);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolderSetting(const TemporaryFolderSetting &) = delete;
+    TemporaryFolderSetting &operator=(const TemporaryFolderSetting &) = delete;
+
+  private:
+    bool m_had;
+    QByteArray m_saved;
+};
+
+struct OpenedWorkbook {
+    std::unique_ptr<grading::XlsxReader> reader;
+    QString error;
+};
+
+OpenedWorkbook openWorkbook(const QString &path, qsizetype budget, qint64 maximumBytes = 1 << 30) {
+    grading::SharedStringLimits limits;
+    limits.memoryBudget = budget;
+    limits.maximumBytes = maximumBytes;
+    auto opened = grading::XlsxReader::openFile(path, limits);
+    if (auto *error = std::get_if<QString>(&opened))
+        return {nullptr, *error};
+    return {std::move(std::get<std::unique_ptr<grading::XlsxReader>>(opened)), {}};
+}
+
+QList<SheetRow> rowsOf(grading::SheetReader &reader) {
+    QList<SheetRow> rows;
+    SheetRow row;
+    while (reader.next(row))
+        rows.append(row);
+    return rows;
 }
 
 } // namespace
@@ -416,6 +542,142 @@ class TestSheetReader : public QObject {
                                 "3:[2026002][17.0211][15.742][24.6][25]\n"
                                 "4:[2026003][16.8843][15.612][24.75][20]"));
         QCOMPARE(readFile(QStringLiteral("resaved.csv")).rows, workbook.rows);
+    }
+
+    // Shared strings beyond the memory budget are read back from their
+    // temporary files: each row gets exactly its string, whichever order
+    // the rows refer to them in and wherever the budget ends.
+    void readsSharedStringsBeyondTheMemoryBudget_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<qsizetype>("budget");
+        for (const char *order : {"in order", "backwards", "at random"}) {
+            QTest::addRow("%s, all in memory", order) << order << qsizetype(1 << 30);
+            QTest::addRow("%s, all in files", order) << order << qsizetype(0);
+            QTest::addRow("%s, the first hundreds in memory", order)
+                << order << qsizetype(10 * 1024);
+        }
+    }
+    void readsSharedStringsBeyondTheMemoryBudget() {
+        QFETCH(QString, order);
+        QFETCH(qsizetype, budget);
+        constexpr int Strings = 3000;
+        QStringList items;
+        QStringList texts;
+        for (int i = 0; i < Strings; ++i) {
+            const auto [item, text] = sharedItem(i);
+            items.append(item);
+            texts.append(text);
+        }
+        QList<int> indices(Strings);
+        std::iota(indices.begin(), indices.end(), 0);
+        if (order == u"backwards")
+            std::reverse(indices.begin(), indices.end());
+        else if (order == u"at random")
+            std::shuffle(indices.begin(), indices.end(), QRandomGenerator(20260613));
+        QStringList rows;
+        QStringList expected;
+        for (qsizetype i = 0; i < indices.size(); ++i) {
+            const QString number = QString::number(i + 1);
+            rows.append(
+                QStringLiteral("<c r=\"A%1\"><v>%1</v></c><c r=\"B%1\" t=\"s\"><v>%2</v></c>")
+                    .arg(number)
+                    .arg(indices.at(i)));
+            const QString text = grading::trimmedCell(texts.at(indices.at(i)));
+            expected.append(number + QStringLiteral(":[") + number + u']' +
+                            (text.isEmpty() ? QString() : u'[' + text + u']'));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("class.xlsx"));
+        QVERIFY(writeWorkbook(path, items, rows));
+
+        const OpenedWorkbook opened = openWorkbook(path, budget);
+        QVERIFY2(opened.reader, qPrintable(opened.error));
+        const QString read = describe(rowsOf(*opened.reader));
+        QCOMPARE(opened.reader->failure(), QString());
+        const QStringList lines = read.split(u'\n');
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i), expected.at(i));
+    }
+
+    void refusesSharedStringsBeyondTheLimit() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("class.xlsx"));
+        QStringList items;
+        for (int i = 0; i < 100; ++i)
+            items.append(QStringLiteral("<t>00%1</t>").arg(20260000 + i));
+        QVERIFY(writeWorkbook(path, items, {QStringLiteral("<c r=\"A1\" t=\"s\"><v>0</v></c>")}));
+        QCOMPARE(openWorkbook(path, 0, 99 * 28).error, QStringLiteral("xl/sharedStrings.xml 太大"));
+        QVERIFY(openWorkbook(path, 0, 100 * 28).reader);
+    }
+
+    // A full disk while the shared strings go to their temporary file: the
+    // workbook is refused, and the message says which file and why.
+    void refusesAWorkbookWhoseStringsCannotBeWritten() {
+        if (!testsupport::FileSizeLimit::Available)
+            QSKIP("needs a file-size limit, as on POSIX systems");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("class.xlsx"));
+        QStringList items;
+        for (int i = 0; i < 20000; ++i)
+            items.append(QStringLiteral("<t>00%1</t>").arg(20260000 + i));
+        QVERIFY(writeWorkbook(path, items, {QStringLiteral("<c r=\"A1\" t=\"s\"><v>0</v></c>")}));
+        OpenedWorkbook opened;
+        {
+            const testsupport::FileSizeLimit limit(64 * 1024);
+            opened = openWorkbook(path, 0);
+        }
+        QVERIFY(!opened.reader);
+        const QRegularExpression message(
+            QStringLiteral("^共享字符串的临时文件 .*diheng-strings-\\S+ 写不进："));
+        QVERIFY2(message.match(opened.error).hasMatch(), qPrintable(opened.error));
+    }
+
+    // A temporary file of shared strings that cannot be read back stops the
+    // reading where it happens, with the file's name: no row with a wrong
+    // or missing text.
+    void aSharedStringsFileThatFailsStopsTheReading() {
+#ifndef Q_OS_LINUX
+        QSKIP("finds the reader's unnamed temporary files in /proc/self/fd");
+#else
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("class.xlsx"));
+        QStringList items;
+        QStringList rows = {QStringLiteral("<c r=\"A1\"><v>1</v></c>"),
+                            QStringLiteral("<c r=\"A2\"><v>2</v></c>")};
+        for (int i = 0; i < 3000; ++i) {
+            items.append(QStringLiteral("<t>00%1</t>").arg(20260000 + i));
+            rows.append(QStringLiteral("<c r=\"A%1\" t=\"s\"><v>%2</v></c>").arg(i + 3).arg(i));
+        }
+        QVERIFY(writeWorkbook(path, items, rows));
+        QTemporaryDir temporary;
+        OpenedWorkbook opened;
+        {
+            const TemporaryFolderSetting setting(temporary.path());
+            opened = openWorkbook(path, 64 * 28);
+        }
+        QVERIFY2(opened.reader, qPrintable(opened.error));
+        // Linux makes them without a name: the larger one is the text.
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        QString text;
+        for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::System)) {
+            const QString file = descriptors.filePath(descriptor);
+            if (QFile::symLinkTarget(file).startsWith(temporary.path() + u'/') &&
+                (text.isEmpty() || QFileInfo(file).size() > QFileInfo(text).size()))
+                text = file;
+        }
+        QVERIFY(!text.isEmpty());
+        QVERIFY(QFile::resize(text, 0));
+
+        const QString read = describe(rowsOf(*opened.reader));
+        // The 64 strings that fit in memory, and not one after them.
+        QVERIFY2(read.endsWith(QStringLiteral("\n66:[0020260063]")), qPrintable(read.right(80)));
+        const QRegularExpression failure(
+            QStringLiteral("^共享字符串的临时文件 %1/diheng-strings-\\S+ 读不出：比写进去的短$")
+                .arg(QRegularExpression::escape(temporary.path())));
+        QVERIFY2(failure.match(opened.reader->failure()).hasMatch(),
+                 qPrintable(opened.reader->failure()));
+#endif
     }
 
     void findsAWorkbookByItsContent() {
