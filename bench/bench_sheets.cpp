@@ -223,13 +223,21 @@ template <typename Write> bool makeSheet(Write write) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool report(const char *kind, int rows, const QString &sheet, int runs) {
+bool report(const char *kind, int rows, const QString &sheet, int runs,
+            const QByteArray &baseline) {
     const Measured measured = medianGrade(DIHENG_PROGRAM, sheet, {}, runs);
     std::printf("%-5s %8d rows  %7.2f s (processor %6.2f s)  %8.0f rows/s of processor  "
-                "peak %6.1f MB  (status %d)\n",
+                "peak %6.1f MB  (status %d)",
                 kind, rows, measured.seconds, measured.cpuSeconds,
                 rows / std::max(measured.cpuSeconds, 1e-9), double(measured.peakKilobytes) / 1024.0,
                 measured.status);
+    if (!baseline.isEmpty()) {
+        const Measured before = medianGrade(baseline, sheet, {}, runs);
+        std::printf("   | before: processor %6.2f s  peak %6.1f MB", before.cpuSeconds,
+                    double(before.peakKilobytes) / 1024.0);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
     return measured.status == 0;
 }
 
@@ -275,7 +283,7 @@ int main() {
     const int given = qEnvironmentVariableIntValue("DIHENG_BENCH_ROWS", &ok);
     const bool oneCount = ok && given > 0;
     const QList<int> csvRows = oneCount ? QList<int>{given} : QList<int>{100000, 1000000};
-    const QList<int> workbookRows = oneCount ? QList<int>{given} : QList<int>{100000};
+    const QList<int> workbookRows = oneCount ? QList<int>{given} : QList<int>{100000, 1000000};
     const QList<int> outputRows = oneCount ? QList<int>{given} : QList<int>{10000, 100000, 1000000};
     const int givenRuns = qEnvironmentVariableIntValue("DIHENG_BENCH_RUNS", &ok);
     const int runs = ok && givenRuns > 0 ? givenRuns : 3;
@@ -291,14 +299,14 @@ int main() {
                 runs);
     for (const int rows : csvRows) {
         const QString path = dir.filePath(QStringLiteral("class-%1.csv").arg(rows));
-        all = makeSheet([&] { return writeCsv(path, rows); }) && report("CSV", rows, path, runs) &&
-              all;
+        all = makeSheet([&] { return writeCsv(path, rows); }) &&
+              report("CSV", rows, path, runs, baseline) && all;
         QFile::remove(path);
     }
     for (const int rows : workbookRows) {
         const QString path = dir.filePath(QStringLiteral("class-%1.xlsx").arg(rows));
         all = makeSheet([&] { return writeWorkbook(path, rows); }) &&
-              report("xlsx", rows, path, runs) && all;
+              report("xlsx", rows, path, runs, baseline) && all;
         QFile::remove(path);
     }
 
