@@ -238,6 +238,29 @@ class GradingWindowTest : public QObject {
         QVERIFY(!window->chart()->bins().isEmpty());
     }
 
+    void histogramOrItsTableStandsBesideTheSummary() {
+        Window window;
+        QSignalSpy shown(&*window, &GradingWindow::classShown);
+        openClass(window, shown);
+        QTableWidget *bins = window.find<QTableWidget>("binsTable");
+        QVERIFY(bins && bins->isVisible());
+        QCOMPARE(bins->rowCount(), int(window->chart()->bins().size()));
+        // The chart and the action that saves it come and go together; a
+        // build without the chart says above the table what its title says.
+        auto *chart = window.find<QWidget>("errorChart");
+        auto *caption = window.find<QLabel>("binsCaption");
+        QCOMPARE(chart != nullptr, ErrorChart::DrawsChart);
+        QCOMPARE(window.find<QAction>("saveChartAction") != nullptr, ErrorChart::DrawsChart);
+        QCOMPARE(caption != nullptr, !ErrorChart::DrawsChart);
+        if (chart)
+            QVERIFY(chart->isVisible());
+        if (caption) {
+            QVERIFY(caption->isVisible());
+            QVERIFY2(caption->text().contains("每区间"), qPrintable(caption->text()));
+            QCOMPARE(caption->buddy(), bins);
+        }
+    }
+
     void rubricBandsEditedChangeTheMarks() {
         Window window;
         QSignalSpy shown(&*window, &GradingWindow::classShown);
@@ -490,6 +513,8 @@ class GradingWindowTest : public QObject {
         QFETCH(QString, action);
         QFETCH(QString, name);
         QFETCH(QByteArray, start);
+        if (action == "saveChartAction" && !ErrorChart::DrawsChart)
+            QSKIP("this build draws no chart (DIHENG_GRADING_CHART off): there is none to save");
         Window window;
         QSignalSpy shown(&*window, &GradingWindow::classShown);
         openClass(window, shown);
