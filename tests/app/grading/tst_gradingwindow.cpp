@@ -467,19 +467,6 @@ class GradingWindowTest : public QObject {
         QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFile::exists(saved));
         QTRY_COMPARE(QApplication::focusWidget(), window->table());
-        const QJsonObject book = testsupport::readWorkbook(saved);
-        const QJsonArray sheets = book.value("sheets").toArray();
-        QCOMPARE(sheets.size(), 2);
-        const QJsonObject cells = sheets.at(0).toObject().value("cells").toObject();
-        QCOMPARE(cells.value("A1").toObject().value("value").toString(), QStringLiteral("学号"));
-        QCOMPARE(cells.value("B1").toObject().value("value").toString(), QStringLiteral("姓名"));
-        QCOMPARE(cells.value("C1").toObject().value("value").toString(),
-                 QStringLiteral("碳酸钠的浓度(mol/L)"));
-        QCOMPARE(cells.value("C2").toObject().value("value").toDouble(), 0.05011);
-        QCOMPARE(cells.value("C2").toObject().value("format").toString(),
-                 QStringLiteral("0.000000"));
-        QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 80.0);
-
         // Ctrl+S again writes the same file without asking; CSV through 另存为.
         QVERIFY(QFile::remove(saved));
         QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
@@ -493,6 +480,21 @@ class GradingWindowTest : public QObject {
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF学号,姓名,碳酸钠的浓度(mol/L)"));
         QVERIFY(bytes.contains("2026001,张三,0.050110,0.1008,0.1012,2.27,80,\r\n"));
+
+        // The workbook, as Ctrl+S wrote it both times, read back.
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
+        const QJsonObject book = testsupport::readWorkbook(saved);
+        const QJsonArray sheets = book.value("sheets").toArray();
+        QCOMPARE(sheets.size(), 2);
+        const QJsonObject cells = sheets.at(0).toObject().value("cells").toObject();
+        QCOMPARE(cells.value("A1").toObject().value("value").toString(), QStringLiteral("学号"));
+        QCOMPARE(cells.value("B1").toObject().value("value").toString(), QStringLiteral("姓名"));
+        QCOMPARE(cells.value("C1").toObject().value("value").toString(),
+                 QStringLiteral("碳酸钠的浓度(mol/L)"));
+        QCOMPARE(cells.value("C2").toObject().value("value").toDouble(), 0.05011);
+        QCOMPARE(cells.value("C2").toObject().value("format").toString(),
+                 QStringLiteral("0.000000"));
+        QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 80.0);
     }
 
     void writesTemplateAndChart_data() {
@@ -534,6 +536,7 @@ class GradingWindowTest : public QObject {
             QVERIFY(window.find<QLabel>("formatLabel")->text().contains("已导出"));
         }
         if (action == "templateAction") {
+            DIHENG_SKIP_WITHOUT_HOST_PYTHON();
             const QJsonObject cells = testsupport::readWorkbook(file)
                                           .value("sheets")
                                           .toArray()
