@@ -199,8 +199,16 @@ class TestGradeFiles : public QObject {
         const QString missing = folder.filePath(QStringLiteral("none/成绩.xlsx"));
         const Run run = runCommand(experiment1({"-o", missing}));
         QCOMPARE(run.status, 1);
+        // The system's own words for a folder that is not there, as a file
+        // opened in it hears them.
+        QFile probe(missing);
+        QVERIFY(!probe.open(QIODevice::WriteOnly));
+#ifdef Q_OS_UNIX
+        QCOMPARE(probe.errorString(), QStringLiteral("No such file or directory"));
+#endif
         QVERIFY2(run.errors.endsWith(QStringLiteral("\ndiheng grade: cannot write ") + missing +
-                                     QStringLiteral(": No such file or directory\n")),
+                                     QStringLiteral(": ") + probe.errorString() +
+                                     QStringLiteral("\n")),
                  qPrintable(run.errors));
         QVERIFY(!QFile::exists(missing));
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,7 +159,9 @@ class GradingWindowTest : public QObject {
         QSignalSpy shown(&*window, &GradingWindow::classShown);
         QWidget *filter = window.find<QComboBox>("filterBox");
         filter->setFocus();
-        answerFileDialog(QStringLiteral(SHEET_DATA "/resaved.xlsx"));
+        // The whole path, drive and all where there are drives, as a user
+        // would type it.
+        answerFileDialog(QFileInfo(QStringLiteral(SHEET_DATA "/resaved.xlsx")).absoluteFilePath());
         QTest::keyClick(&*window, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(window.waitShown(shown));
         QTRY_COMPARE(QApplication::focusWidget(), filter);
