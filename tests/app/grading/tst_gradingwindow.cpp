@@ -557,9 +557,11 @@ class GradingWindowTest : public QObject {
         {
             QFile file(big);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            // Long enough for an optimised build too, which grades 40,000
+            // rows before the progress shows.
             QByteArray text = ClassCsv;
             const QByteArray row = "2026001,张三,16.5432,15.2154,24.85,25.10\r\n";
-            for (int i = 0; i < 40000; ++i)
+            for (int i = 0; i < 400000; ++i)
                 text += row;
             file.write(text);
         }
