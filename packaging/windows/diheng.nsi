@@ -1,8 +1,9 @@
 ; The Windows installer of 滴衡, made by scripts/build-windows with NSIS:
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=2.3 -DSTAGE=<files> -DOUTFILE=<setup.exe> diheng.nsi
 ; It installs the program with everything it needs (Qt, its plugins, the
-; MinGW runtime, the libraries) to Program Files, puts 滴衡 in the Start
-; menu and registers an uninstaller. It claims no file types: .csv and .xlsx
+; MinGW runtime, the libraries) to Program Files, puts 滴衡 and the grading
+; window, 滴衡批改 (diheng grade --window), in the Start menu and registers
+; an uninstaller. It claims no file types: .csv and .xlsx
 ; files keep the program they open with.
 ; A 64-bit installer, like the program: it runs where the program runs
 ; (and under Debian's wine64, which runs no 32-bit programs).
@@ -13,6 +14,7 @@ RequestExecutionLevel admin
 !include MUI2.nsh
 
 !define APPNAME "滴衡"
+!define GRADINGNAME "滴衡批改"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\diheng"
 
 Name "${APPNAME} ${VERSION}"
@@ -53,6 +55,8 @@ Section "${APPNAME}"
     File /r "${STAGE}/*"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${APPNAME}.lnk" "$INSTDIR\diheng.exe" "" "$INSTDIR\diheng.ico"
+    CreateShortcut "$SMPROGRAMS\${GRADINGNAME}.lnk" "$INSTDIR\diheng.exe" "grade --window" \
+        "$INSTDIR\diheng.ico" 0 SW_SHOWNORMAL "" "按全班读数表批改：结果、成绩、全班统计和相对误差分布"
     WriteRegStr HKLM "Software\diheng" "InstallDir" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APPNAME}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -67,6 +71,7 @@ SectionEnd
 
 Section "Uninstall"
     Delete "$SMPROGRAMS\${APPNAME}.lnk"
+    Delete "$SMPROGRAMS\${GRADINGNAME}.lnk"
     ; The folder holds only what the installer put there.
     RMDir /r "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -117,6 +117,7 @@ class TestGradedOutput : public QObject {
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         const GradedTable table = grading::withMarks(classTable(), rubric());
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table), path), QString());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject book = testsupport::readWorkbook(path);
         QCOMPARE(sheetNames(book), (QStringList{"成绩", "统计"}));
         const QJsonObject grades = sheetNamed(book, QStringLiteral("成绩"));
@@ -185,6 +186,7 @@ class TestGradedOutput : public QObject {
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         const GradedTable table = grading::withMarks(classTable(), rubric());
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table), path), QString());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject written =
             cell(sheetNamed(testsupport::readWorkbook(path), "成绩"), coordinate);
         QVERIFY2(!written.isEmpty(), qPrintable(coordinate));
@@ -206,6 +208,7 @@ class TestGradedOutput : public QObject {
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         QCOMPARE(grading::writeGradedWorkbook(classTable(), grading::summarise(classTable()), path),
                  QString());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject widths =
             sheetNamed(testsupport::readWorkbook(path), "成绩").value("widths").toObject();
         // The message: 15 wide characters and 2 narrow ones.
@@ -221,6 +224,7 @@ class TestGradedOutput : public QObject {
         const GradedTable table = grading::withMarks(classTable(), marks);
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table, &marks), path),
                  QString());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject summary = sheetNamed(testsupport::readWorkbook(path), "统计");
         QCOMPARE(cell(summary, "A1").value("value").toString(), QStringLiteral("学生"));
         QCOMPARE(cell(summary, "B1").value("value").toDouble(), 4.0);
@@ -264,6 +268,7 @@ class TestGradedOutput : public QObject {
                          {"碳酸钠初始质量", grading::TemplateKind::Mass},
                          {"标定体积", grading::TemplateKind::Volume}};
         QCOMPARE(grading::writeClassTemplate(sheet, path), QString());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject book = testsupport::readWorkbook(path);
         QCOMPARE(sheetNames(book), QStringList{"实验1"});
         const QJsonObject written = sheetNamed(book, "实验1");

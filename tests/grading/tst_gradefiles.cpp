@@ -167,6 +167,7 @@ class TestGradeFiles : public QObject {
         const Run run = runCommand(experiment1({"--score", Rubric, "--output=" + path}));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.output, QByteArray());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject book = testsupport::readWorkbook(path);
         const QJsonObject grades = sheetAt(book, 0);
         QCOMPARE(grades.value("name").toString(), QStringLiteral("成绩"));
@@ -198,8 +199,16 @@ class TestGradeFiles : public QObject {
         const QString missing = folder.filePath(QStringLiteral("none/成绩.xlsx"));
         const Run run = runCommand(experiment1({"-o", missing}));
         QCOMPARE(run.status, 1);
+        // The system's own words for a folder that is not there, as a file
+        // opened in it hears them.
+        QFile probe(missing);
+        QVERIFY(!probe.open(QIODevice::WriteOnly));
+#ifdef Q_OS_UNIX
+        QCOMPARE(probe.errorString(), QStringLiteral("No such file or directory"));
+#endif
         QVERIFY2(run.errors.endsWith(QStringLiteral("\ndiheng grade: cannot write ") + missing +
-                                     QStringLiteral(": No such file or directory\n")),
+                                     QStringLiteral(": ") + probe.errorString() +
+                                     QStringLiteral("\n")),
                  qPrintable(run.errors));
         QVERIFY(!QFile::exists(missing));
 
@@ -234,6 +243,7 @@ class TestGradeFiles : public QObject {
         const QString path = folder.filePath(QStringLiteral("班级.xlsx"));
         const Run run = runCommand({"--template", QString::number(experiment), "-o", path});
         QCOMPARE(run.status, 0);
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject sheet = sheetAt(testsupport::readWorkbook(path), 0);
         const QStringList headings = headingsOf(sheet);
         QCOMPARE(headings.size(), columns);
@@ -314,6 +324,7 @@ class TestGradeFiles : public QObject {
         file.write(readings);
         file.close();
         const QString filled = folder.filePath(QStringLiteral("已填.xlsx"));
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         QProcess filler;
         filler.start(QStringLiteral(DIHENG_PYTHON),
                      {QStringLiteral(FILL_TEMPLATE), sheet, csv, filled});

@@ -7,7 +7,20 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <QtGlobal>
+
+// A Windows build's suites under Wine cannot start the host's Python:
+// scripts/test-windows sets DIHENG_NO_HOST_PYTHON, and a case skips where it
+// would start it, saying why (the script reads a workbook the Windows
+// program wrote with openpyxl on the host instead). Nothing else skips: where
+// the variable is not set, a reader that cannot start fails the case.
+#define DIHENG_SKIP_WITHOUT_HOST_PYTHON()                                                          \
+    do {                                                                                           \
+        if (qEnvironmentVariableIsSet("DIHENG_NO_HOST_PYTHON"))                                    \
+            QSKIP("the host's Python with openpyxl cannot be started here "                        \
+                  "(DIHENG_NO_HOST_PYTHON is set, as under Wine)");                                \
+    } while (false)
 
 namespace testsupport {
 

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QHelpEvent>
 #include <QMessageBox>
-#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 
@@ -34,20 +36,36 @@ class FocusInCounter : public QObject {
     }
 };
 
-// The ink of one character as drawn, cropped to the pixels it covers.
+// The ink of one character: the pixels its glyph covers at least half, as
+// the font engine rasterises it at the font's size with its hinting (the
+// face and glyph that drawing the character uses, fallback included), in
+// black on white, cropped to them. The coverage is taken, not the pixels a
+// painter blends onto a background: Qt blends grey text with a gamma of its
+// own for each platform (2.31 on Windows, the font smoothing gamma
+// elsewhere), which lightens a half-covered pixel more on one than on the
+// other, while the glyph is the same.
 QImage glyphInk(const QFont &font, QChar c) {
-    QImage image(64, 64, QImage::Format_Grayscale8);
+    QTextLayout layout(QString(c), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.first().glyphIndexes().size() != 1)
+        return {};
+    const QGlyphRun &run = runs.first();
+    const QImage coverage =
+        run.rawFont().alphaMapForGlyph(run.glyphIndexes().first(), QRawFont::PixelAntialiasing);
+    if (coverage.format() != QImage::Format_Alpha8)
+        return {};
+    QImage image(coverage.size(), QImage::Format_Grayscale8);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(16, 40), QString(c));
-    painter.end();
     QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x)
+            if (qAlpha(coverage.pixel(x, y)) >= 128) {
+                image.setPixel(x, y, qRgb(0, 0, 0));
                 ink |= QRect(x, y, 1, 1);
+            }
     return image.copy(ink);
 }
 
@@ -418,6 +436,27 @@ class TestFocus : public QObject {
         const QFont font = toolkit::makeFont({QStringLiteral("宋体"), 134, height, {}});
         const int differing = differingInk(glyphInk(font, letter), glyphInk(font, digit));
         QVERIFY2(differing >= MinimumDifferingPixels, qPrintable(QString::number(differing)));
+    }
+
+    // The measure takes glyphs that look alike for one: a sans-serif capital
+    // I and small l (DejaVu Sans, which the package brings), and a glyph and
+    // itself.
+    void inkMeasureTakesLookalikesForOne_data() {
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("15 pixels") << 15;
+        QTest::newRow("16 pixels") << 16;
+    }
+
+    void inkMeasureTakesLookalikesForOne() {
+        QFETCH(int, pixels);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
+        const QImage small = glyphInk(font, u'l');
+        QVERIFY(small.height() >= pixels / 2);
+        QCOMPARE(differingInk(small, glyphInk(font, u'l')), 0);
+        const int differing = differingInk(glyphInk(font, u'I'), small);
+        QVERIFY2(differing < MinimumDifferingPixels, qPrintable(QString::number(differing)));
     }
 };
 

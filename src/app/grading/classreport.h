@@ -7,7 +7,8 @@ class QGraphicsView;
 namespace app::gradingwindow {
 
 // What the class report shows: a title, lines of text (how the sheet was
-// read, the counts, the summary) and the histogram as drawn on screen.
+// read, the counts, the summary) and the histogram as drawn on screen, or
+// in a build without the chart its bins among the lines.
 struct ClassReport {
     QString title;
     QString text;
@@ -15,7 +16,7 @@ struct ClassReport {
 };
 
 // Writes the class report as one A4 page of PDF, whole or not at all: the
-// texts as text and the chart as drawings, sharp at any size. The message
+// texts as text and the chart, if any, as drawings, sharp at any size. The message
 // says why it failed, empty when it did not.
 QString saveClassReportPdf(const ClassReport &report, const QString &path);
 

@@ -1,8 +1,15 @@
 #include "app/grading/errorchart.h"
 
+#include "app/grading/classreport.h"
 #include "app/grading/freelater.h"
 #include "grading/savedfile.h"
 
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+// The chart's own includes; the rest of the file serves both builds.
+#ifdef DIHENG_GRADING_CHART
 #include <QAreaSeries>
 #include <QBarSeries>
 #include <QBarSet>
@@ -11,14 +18,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
-#include <QHeaderView>
 #include <QLineSeries>
 #include <QPainter>
 #include <QSvgGenerator>
-#include <QTableWidget>
 #include <QToolTip>
-#include <QVBoxLayout>
 #include <QValueAxis>
+#else
+#include <QLabel>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -35,8 +42,6 @@ constexpr std::array BinWidths{0.25,  0.5,   1.0,   2.0,    5.0,    10.0,   20.0
 constexpr int MostBins = 24;
 // The most students a bar lists by name.
 constexpr qsizetype MostListed = 200;
-// The most ticks labelled on either axis.
-constexpr int MostTicks = 10;
 
 // The figure of a row that the rubric marks by, signed; none for a refused
 // row or one without a figure.
@@ -60,27 +65,6 @@ std::optional<double> decisiveError(const grading::GradedTable &table,
 
 QString figureText(double value) {
     return QString::number(value, 'g', 6);
-}
-
-// Where a relative error lies on the bars' axis, whose unit is one bin and
-// whose bar i stands at i.
-double barPosition(const QList<ErrorBin> &bins, double value) {
-    const double width = bins.first().to - bins.first().from;
-    return (value - bins.first().from) / width - 0.5;
-}
-
-QAreaSeries *shadedBand(QChart *chart, double left, double right, double top,
-                        const QColor &colour) {
-    auto *upper = new QLineSeries(chart);
-    upper->append(left, top);
-    upper->append(right, top);
-    auto *lower = new QLineSeries(chart);
-    lower->append(left, 0);
-    lower->append(right, 0);
-    auto *area = new QAreaSeries(upper, lower);
-    area->setColor(colour);
-    area->setBorderColor(Qt::transparent);
-    return area;
 }
 
 QString listing(const QStringList &students) {
@@ -137,14 +121,6 @@ QList<ErrorBin> errorBins(const grading::GradedTable &table) {
 ErrorChart::ErrorChart(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QChartView;
-    m_view->setObjectName(QStringLiteral("errorChart"));
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumHeight(220);
-    m_view->setAccessibleName(QStringLiteral("全班相对误差直方图"));
-    m_view->setAccessibleDescription(
-        QStringLiteral("每个柱表示相对误差在一个区间内的学生人数；同样的数据见下面的直方图数据表"));
-    layout->addWidget(m_view, 3);
     m_binsTable = new QTableWidget(0, 3);
     m_binsTable->setObjectName(QStringLiteral("binsTable"));
     m_binsTable->setHorizontalHeaderLabels(
@@ -156,6 +132,8 @@ ErrorChart::ErrorChart(QWidget *parent) : QWidget(parent) {
     m_binsTable->setAccessibleName(QStringLiteral("直方图数据"));
     m_binsTable->setAccessibleDescription(
         QStringLiteral("直方图的文字说明：每一行是一个相对误差区间、其中的人数和学生"));
+    // The chart above the table, and before it in the focus chain.
+    buildChart(layout);
     layout->addWidget(m_binsTable, 2);
     showClass({});
 }
@@ -163,6 +141,67 @@ ErrorChart::ErrorChart(QWidget *parent) : QWidget(parent) {
 void ErrorChart::showClass(const GradedClass &graded, QList<ErrorBin> bins) {
     std::swap(m_bins, bins);
     freeOffGuiThread(std::move(bins));
+    drawChart(graded);
+    fillTable();
+}
+
+void ErrorChart::fillTable() {
+    m_binsTable->setRowCount(int(m_bins.size()));
+    for (int i = 0; i < m_bins.size(); ++i) {
+        const ErrorBin &bin = m_bins.at(i);
+        m_binsTable->setItem(i, 0,
+                             new QTableWidgetItem(QStringLiteral("%1 ~ %2").arg(
+                                 figureText(bin.from), figureText(bin.to))));
+        m_binsTable->setItem(i, 1, new QTableWidgetItem(QString::number(bin.students.size())));
+        m_binsTable->setItem(i, 2, new QTableWidgetItem(bin.listing));
+    }
+    m_binsTable->resizeColumnToContents(0);
+}
+
+#ifdef DIHENG_GRADING_CHART
+
+namespace {
+
+// The most ticks labelled on either axis.
+constexpr int MostTicks = 10;
+
+// Where a relative error lies on the bars' axis, whose unit is one bin and
+// whose bar i stands at i.
+double barPosition(const QList<ErrorBin> &bins, double value) {
+    const double width = bins.first().to - bins.first().from;
+    return (value - bins.first().from) / width - 0.5;
+}
+
+QAreaSeries *shadedBand(QChart *chart, double left, double right, double top,
+                        const QColor &colour) {
+    auto *upper = new QLineSeries(chart);
+    upper->append(left, top);
+    upper->append(right, top);
+    auto *lower = new QLineSeries(chart);
+    lower->append(left, 0);
+    lower->append(right, 0);
+    auto *area = new QAreaSeries(upper, lower);
+    area->setColor(colour);
+    area->setBorderColor(Qt::transparent);
+    return area;
+}
+
+} // namespace
+
+const bool ErrorChart::DrawsChart = true;
+
+void ErrorChart::buildChart(QVBoxLayout *layout) {
+    m_view = new QChartView;
+    m_view->setObjectName(QStringLiteral("errorChart"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setMinimumHeight(220);
+    m_view->setAccessibleName(QStringLiteral("全班相对误差直方图"));
+    m_view->setAccessibleDescription(
+        QStringLiteral("每个柱表示相对误差在一个区间内的学生人数；同样的数据见下面的直方图数据表"));
+    layout->addWidget(m_view, 3);
+}
+
+void ErrorChart::drawChart(const GradedClass &graded) {
     auto *chart = new QChart;
     chart->setTitle(QStringLiteral("全班相对误差分布"));
     chart->legend()->hide();
@@ -263,20 +302,6 @@ void ErrorChart::showClass(const GradedClass &graded, QList<ErrorBin> bins) {
     QChart *old = m_view->chart();
     m_view->setChart(chart);
     delete old;
-    fillTable();
-}
-
-void ErrorChart::fillTable() {
-    m_binsTable->setRowCount(int(m_bins.size()));
-    for (int i = 0; i < m_bins.size(); ++i) {
-        const ErrorBin &bin = m_bins.at(i);
-        m_binsTable->setItem(i, 0,
-                             new QTableWidgetItem(QStringLiteral("%1 ~ %2").arg(
-                                 figureText(bin.from), figureText(bin.to))));
-        m_binsTable->setItem(i, 1, new QTableWidgetItem(QString::number(bin.students.size())));
-        m_binsTable->setItem(i, 2, new QTableWidgetItem(bin.listing));
-    }
-    m_binsTable->resizeColumnToContents(0);
 }
 
 QString ErrorChart::saveChart(const QString &path) {
@@ -300,5 +325,48 @@ QString ErrorChart::saveChart(const QString &path) {
     }
     return grading::saveWhole(path, bytes);
 }
+
+void ErrorChart::addToReport(ClassReport &report) const {
+    report.chart = m_view;
+}
+
+#else
+
+const bool ErrorChart::DrawsChart = false;
+
+void ErrorChart::buildChart(QVBoxLayout *layout) {
+    m_caption = new QLabel;
+    m_caption->setObjectName(QStringLiteral("binsCaption"));
+    m_caption->setWordWrap(true);
+    m_caption->setBuddy(m_binsTable);
+    m_binsTable->setAccessibleDescription(
+        QStringLiteral("全班相对误差分布：每一行是一个相对误差区间、其中的人数和学生"));
+    layout->addWidget(m_caption);
+}
+
+void ErrorChart::drawChart(const GradedClass &) {
+    m_caption->setText(m_bins.isEmpty()
+                           ? QStringLiteral("全班相对误差分布：没有相对误差（请输入标准值）")
+                           : QStringLiteral("全班相对误差分布（相对误差 ‰，每区间 %1 ‰）")
+                                 .arg(figureText(m_bins.first().to - m_bins.first().from)));
+}
+
+QString ErrorChart::saveChart(const QString &) {
+    return QStringLiteral("此版本没有直方图");
+}
+
+void ErrorChart::addToReport(ClassReport &report) const {
+    QStringList lines{m_caption->text()};
+    for (const ErrorBin &bin : m_bins) {
+        if (!bin.students.isEmpty())
+            lines.append(QStringLiteral("%1 ~ %2 ‰：%3 人（%4）")
+                             .arg(figureText(bin.from), figureText(bin.to))
+                             .arg(bin.students.size())
+                             .arg(bin.listing));
+    }
+    report.text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+#endif
 
 } // namespace app::gradingwindow

@@ -4,9 +4,10 @@
 
 #include <QWidget>
 
-class QChart;
 class QChartView;
+class QLabel;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace app::gradingwindow {
 
@@ -28,13 +29,21 @@ struct ErrorBin {
 // shown. The id is the row's first column.
 QList<ErrorBin> errorBins(const grading::GradedTable &table);
 
+struct ClassReport;
+
 // The histogram of the class's relative errors, drawn with Qt Charts: the
 // rubric's bands shaded behind the bars, the zero line marked, the students
 // of a bar listed when the pointer rests on it. Beneath it, the same bins as
-// a table, the chart's text alternative.
+// a table, the chart's text alternative. A build without Qt Charts
+// (DIHENG_GRADING_CHART off) shows the table alone, under a caption that
+// says what the chart's title says.
 class ErrorChart : public QWidget {
     Q_OBJECT
   public:
+    // Whether this build draws the chart; without it there is no chart to
+    // save and the class report lists the bins as text.
+    static const bool DrawsChart;
+
     explicit ErrorChart(QWidget *parent = nullptr);
 
     // The class's bins (errorBins of its table, counted off the GUI thread
@@ -46,14 +55,22 @@ class ErrorChart : public QWidget {
     // Saves the chart as a picture: SVG for a name ending in .svg, else PNG.
     // The message says why it failed, empty when it did not.
     QString saveChart(const QString &path);
+    // Adds the histogram to the class report: the chart as drawn, or where
+    // there is none, the bins that hold students as lines of text.
+    void addToReport(ClassReport &report) const;
 
-    QChartView *chartView() const { return m_view; }
     QTableWidget *binsTable() const { return m_binsTable; }
 
   private:
+    // The parts with the chart or without it (errorchart.cpp).
+    void buildChart(QVBoxLayout *layout);
+    void drawChart(const GradedClass &graded);
     void fillTable();
 
-    QChartView *m_view;
+    // The chart, none without Qt Charts.
+    QChartView *m_view = nullptr;
+    // Without the chart: the caption above the table.
+    QLabel *m_caption = nullptr;
     QTableWidget *m_binsTable;
     QList<ErrorBin> m_bins;
 };

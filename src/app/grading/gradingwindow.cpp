@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -271,14 +270,19 @@ void GradingWindow::buildMenus() {
     m_saveAsAction->setObjectName(QStringLiteral("saveAsAction"));
     m_saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(m_saveAsAction, &QAction::triggered, this, [this] { saveAs(); });
-    m_saveChartAction = fileMenu->addAction(QStringLiteral("保存直方图(&H)…"));
-    m_saveChartAction->setObjectName(QStringLiteral("saveChartAction"));
-    connect(m_saveChartAction, &QAction::triggered, this, [this] { saveChart(); });
-    m_exportPdfAction = fileMenu->addAction(QStringLiteral("导出 PDF(&E)…"));
-    m_exportPdfAction->setObjectName(QStringLiteral("exportPdfAction"));
-    m_exportPdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_exportPdfAction->setToolTip(QStringLiteral("把全班统计和直方图导出为一页 PDF"));
-    connect(m_exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
+    m_classActions = {m_saveAction, m_saveAsAction};
+    if (ErrorChart::DrawsChart) {
+        QAction *saveChartAction = fileMenu->addAction(QStringLiteral("保存直方图(&H)…"));
+        saveChartAction->setObjectName(QStringLiteral("saveChartAction"));
+        connect(saveChartAction, &QAction::triggered, this, [this] { saveChart(); });
+        m_classActions.append(saveChartAction);
+    }
+    QAction *exportPdfAction = fileMenu->addAction(QStringLiteral("导出 PDF(&E)…"));
+    exportPdfAction->setObjectName(QStringLiteral("exportPdfAction"));
+    exportPdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exportPdfAction->setToolTip(QStringLiteral("把全班统计和直方图导出为一页 PDF"));
+    connect(exportPdfAction, &QAction::triggered, this, [this] { exportPdf(); });
+    m_classActions.append(exportPdfAction);
     QAction *templateAction = fileMenu->addAction(QStringLiteral("写空白模板(&T)…"));
     templateAction->setObjectName(QStringLiteral("templateAction"));
     templateAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -292,7 +296,7 @@ void GradingWindow::buildMenus() {
     tools->addAction(openAction);
     tools->addAction(m_saveAction);
     tools->addAction(templateAction);
-    for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction, m_exportPdfAction})
+    for (QAction *action : std::as_const(m_classActions))
         action->setEnabled(false);
 }
 
@@ -447,7 +451,7 @@ void GradingWindow::finish(const std::shared_ptr<Job> &job, Outcome outcome) {
                               .arg(summary.refused));
     m_chart->showClass(outcome.graded, std::move(outcome.bins));
     m_model->setGradedClass(std::move(outcome.graded));
-    for (QAction *action : {m_saveAction, m_saveAsAction, m_saveChartAction, m_exportPdfAction})
+    for (QAction *action : std::as_const(m_classActions))
         action->setEnabled(true);
     Q_EMIT classShown();
 }
@@ -572,7 +576,7 @@ void GradingWindow::exportPdf() {
         QStringLiteral("%1\n%2\n%3\n\n%4")
             .arg(experimentName(m_model->gradedClass().settings.experiment),
                  formatText(m_sheet->format), m_countLabel->text(), m_summaryText->toPlainText());
-    report.chart = m_chart->chartView();
+    m_chart->addToReport(report);
     if (const QString failure = saveClassReportPdf(report, path); !failure.isEmpty())
         showMessage(QStringLiteral("未能导出 %1：%2").arg(path, failure));
     else

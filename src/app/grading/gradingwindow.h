@@ -100,8 +100,9 @@ class GradingWindow : public QMainWindow {
     QMenu *m_recentMenu;
     QAction *m_saveAction;
     QAction *m_saveAsAction;
-    QAction *m_saveChartAction;
-    QAction *m_exportPdfAction;
+    // What needs a class shown: saving, saving the chart (where there is
+    // one), the PDF export.
+    QList<QAction *> m_classActions;
 
     // The sheet read last, shared with the gradings that run on it.
     std::shared_ptr<const LoadedSheet> m_sheet;

@@ -2,6 +2,7 @@
 // grading command's code, without the window.
 
 #include "app/grading/classgrading.h"
+#include "app/grading/classreport.h"
 #include "app/grading/errorchart.h"
 #include "app/grading/gradingmodel.h"
 #include "app/grading/roworder.h"
@@ -393,6 +394,28 @@ class GradingModelTest : public QObject {
                 listed.append(chart.binsTable()->item(row, 2)->text());
         listed.sort();
         QCOMPARE(listed, (QStringList{"2026001", "2026002"}));
+    }
+
+    void histogramGoesIntoTheClassReport() {
+        const GradedClass graded = gradeClass(m_sheet, standardSettings());
+        ErrorChart chart;
+        chart.showClass(graded);
+        ClassReport report;
+        report.text = QStringLiteral("统计");
+        chart.addToReport(report);
+        if (ErrorChart::DrawsChart) {
+            // The chart as drawn; the text as it was.
+            QVERIFY(report.chart);
+            QCOMPARE(report.text, QStringLiteral("统计"));
+        } else {
+            // After the text, the bins that hold students, with them.
+            QVERIFY(!report.chart);
+            QVERIFY2(report.text.startsWith(QStringLiteral("统计\n\n全班相对误差分布（")),
+                     qPrintable(report.text));
+            QVERIFY(report.text.contains(QStringLiteral("：1 人（2026001）")));
+            QVERIFY(report.text.contains(QStringLiteral("：1 人（2026002）")));
+            QVERIFY(!report.text.contains(QStringLiteral("：0 人")));
+        }
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,7 +163,9 @@ class GradingWindowTest : public QObject {
         QSignalSpy shown(&*window, &GradingWindow::classShown);
         QWidget *filter = window.find<QComboBox>("filterBox");
         filter->setFocus();
-        answerFileDialog(QStringLiteral(SHEET_DATA "/resaved.xlsx"));
+        // The whole path, drive and all where there are drives, as a user
+        // would type it.
+        answerFileDialog(QFileInfo(QStringLiteral(SHEET_DATA "/resaved.xlsx")).absoluteFilePath());
         QTest::keyClick(&*window, Qt::Key_O, Qt::ControlModifier);
         QVERIFY(window.waitShown(shown));
         QTRY_COMPARE(QApplication::focusWidget(), filter);
@@ -240,6 +243,29 @@ class GradingWindowTest : public QObject {
         QCOMPARE(window.column("相对误差(‰)"), (QStringList{"2.27", "-26.60", ""}));
         QCOMPARE(window->chart()->binsTable()->rowCount(), int(window->chart()->bins().size()));
         QVERIFY(!window->chart()->bins().isEmpty());
+    }
+
+    void histogramOrItsTableStandsBesideTheSummary() {
+        Window window;
+        QSignalSpy shown(&*window, &GradingWindow::classShown);
+        openClass(window, shown);
+        QTableWidget *bins = window.find<QTableWidget>("binsTable");
+        QVERIFY(bins && bins->isVisible());
+        QCOMPARE(bins->rowCount(), int(window->chart()->bins().size()));
+        // The chart and the action that saves it come and go together; a
+        // build without the chart says above the table what its title says.
+        auto *chart = window.find<QWidget>("errorChart");
+        auto *caption = window.find<QLabel>("binsCaption");
+        QCOMPARE(chart != nullptr, ErrorChart::DrawsChart);
+        QCOMPARE(window.find<QAction>("saveChartAction") != nullptr, ErrorChart::DrawsChart);
+        QCOMPARE(caption != nullptr, !ErrorChart::DrawsChart);
+        if (chart)
+            QVERIFY(chart->isVisible());
+        if (caption) {
+            QVERIFY(caption->isVisible());
+            QVERIFY2(caption->text().contains("每区间"), qPrintable(caption->text()));
+            QCOMPARE(caption->buddy(), bins);
+        }
     }
 
     void rubricBandsEditedChangeTheMarks() {
@@ -448,19 +474,6 @@ class GradingWindowTest : public QObject {
         QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(QFile::exists(saved));
         QTRY_COMPARE(QApplication::focusWidget(), window->table());
-        const QJsonObject book = testsupport::readWorkbook(saved);
-        const QJsonArray sheets = book.value("sheets").toArray();
-        QCOMPARE(sheets.size(), 2);
-        const QJsonObject cells = sheets.at(0).toObject().value("cells").toObject();
-        QCOMPARE(cells.value("A1").toObject().value("value").toString(), QStringLiteral("学号"));
-        QCOMPARE(cells.value("B1").toObject().value("value").toString(), QStringLiteral("姓名"));
-        QCOMPARE(cells.value("C1").toObject().value("value").toString(),
-                 QStringLiteral("碳酸钠的浓度(mol/L)"));
-        QCOMPARE(cells.value("C2").toObject().value("value").toDouble(), 0.05011);
-        QCOMPARE(cells.value("C2").toObject().value("format").toString(),
-                 QStringLiteral("0.000000"));
-        QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 80.0);
-
         // Ctrl+S again writes the same file without asking; CSV through 另存为.
         QVERIFY(QFile::remove(saved));
         QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
@@ -474,6 +487,21 @@ class GradingWindowTest : public QObject {
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF学号,姓名,碳酸钠的浓度(mol/L)"));
         QVERIFY(bytes.contains("2026001,张三,0.050110,0.1008,0.1012,2.27,80,\r\n"));
+
+        // The workbook, as Ctrl+S wrote it both times, read back.
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
+        const QJsonObject book = testsupport::readWorkbook(saved);
+        const QJsonArray sheets = book.value("sheets").toArray();
+        QCOMPARE(sheets.size(), 2);
+        const QJsonObject cells = sheets.at(0).toObject().value("cells").toObject();
+        QCOMPARE(cells.value("A1").toObject().value("value").toString(), QStringLiteral("学号"));
+        QCOMPARE(cells.value("B1").toObject().value("value").toString(), QStringLiteral("姓名"));
+        QCOMPARE(cells.value("C1").toObject().value("value").toString(),
+                 QStringLiteral("碳酸钠的浓度(mol/L)"));
+        QCOMPARE(cells.value("C2").toObject().value("value").toDouble(), 0.05011);
+        QCOMPARE(cells.value("C2").toObject().value("format").toString(),
+                 QStringLiteral("0.000000"));
+        QCOMPARE(cells.value("G2").toObject().value("value").toDouble(), 80.0);
     }
 
     void writesTemplateAndChart_data() {
@@ -494,6 +522,8 @@ class GradingWindowTest : public QObject {
         QFETCH(QString, action);
         QFETCH(QString, name);
         QFETCH(QByteArray, start);
+        if (action == "saveChartAction" && !ErrorChart::DrawsChart)
+            QSKIP("this build draws no chart (DIHENG_GRADING_CHART off): there is none to save");
         Window window;
         QSignalSpy shown(&*window, &GradingWindow::classShown);
         openClass(window, shown);
@@ -513,6 +543,7 @@ class GradingWindowTest : public QObject {
             QVERIFY(window.find<QLabel>("formatLabel")->text().contains("已导出"));
         }
         if (action == "templateAction") {
+            DIHENG_SKIP_WITHOUT_HOST_PYTHON();
             const QJsonObject cells = testsupport::readWorkbook(file)
                                           .value("sheets")
                                           .toArray()
@@ -538,8 +569,10 @@ class GradingWindowTest : public QObject {
         {
             QFile file(big);
             QVERIFY(file.open(QIODevice::WriteOnly));
+            // Long enough for an optimised build too, which grades 40,000
+            // rows before the progress shows.
             QByteArray text = ClassCsv;
-            for (int i = 0; i < 40000; ++i)
+            for (int i = 0; i < 400000; ++i)
                 text += row;
             file.write(text);
         }
