@@ -353,6 +353,7 @@ class TestGradedOutput : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("成绩.xlsx"));
         QCOMPARE(grading::writeGradedWorkbook(table, grading::summarise(table), path), QString());
+        DIHENG_SKIP_WITHOUT_HOST_PYTHON();
         const QJsonObject summary = sheetNamed(testsupport::readWorkbook(path), "统计");
         QCOMPARE(cell(summary, "A4").value("value").toString(), QStringLiteral("被拒绝的行"));
         QStringList written;
