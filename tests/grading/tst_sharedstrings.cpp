@@ -7,6 +7,7 @@
 
 #include "../support/filesizelimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -285,7 +286,9 @@ class TestSharedStrings : public QObject {
             --lastText;
         const std::optional<QString> last = store->at(lastText);
         QVERIFY2(!last, qPrintable(last.value_or(QString()).left(40)));
-        QVERIFY2(store->failure().contains(damaged), qPrintable(store->failure()));
+        // The file as the system writes its name (C:\Users\... on Windows).
+        QVERIFY2(store->failure().contains(QDir::toNativeSeparators(damaged)),
+                 qPrintable(store->failure()));
         QVERIFY2(store->failure().contains(reason), qPrintable(store->failure()));
         // The strings in memory are still there.
         QCOMPARE(store->at(0), std::optional<QString>(strings.at(0)));
