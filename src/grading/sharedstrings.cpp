@@ -1,7 +1,8 @@
 #include "grading/sharedstrings.h"
 
+#include "grading/temporaryfile.h"
+
 #include <QDir>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -30,16 +31,6 @@ qint64 bytesOf(QStringView text) {
 }
 
 } // namespace
-
-// A temporary file read and written without Qt's buffer: the store writes
-// in pieces of its own, and reads exactly what a lookup needs.
-class SharedStrings::File : public QTemporaryFile {
-  public:
-    explicit File(const QString &fileTemplate) : QTemporaryFile(fileTemplate) {}
-    bool openUnbuffered() {
-        return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    }
-};
 
 SharedStrings::SharedStrings(const SharedStringLimits &limits) : m_limits(limits) {
     m_recentMisses.fill(-1);

@@ -9,6 +9,8 @@
 
 namespace grading {
 
+class UnbufferedTemporaryFile;
+
 // How much of a workbook's shared strings is held where.
 struct SharedStringLimits {
     // The memory the first strings may take, their text and where each
@@ -70,7 +72,7 @@ class SharedStrings {
         bool hasText = false;
         quint64 lastUse = 0;
     };
-    class File;
+    using File = UnbufferedTemporaryFile;
 
     bool openFiles();
     bool flushPending();

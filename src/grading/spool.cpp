@@ -1,8 +1,9 @@
 #include "grading/spool.h"
 
+#include "grading/temporaryfile.h"
+
 #include <QHash>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstring>
@@ -16,12 +17,9 @@ namespace {
 constexpr qint64 PairBytes = 12;
 constexpr qint64 ReadPieceBytes = 64 * 1024;
 
-// Unbuffered: the records go out in large pieces of their own, and a write
-// that fails says so at once, not at a later flush.
 std::unique_ptr<QTemporaryFile> openedTemporaryFile() {
-    auto file = std::make_unique<QTemporaryFile>();
-    QFile &opened = *file;
-    if (!opened.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    auto file = std::make_unique<UnbufferedTemporaryFile>();
+    if (!file->openUnbuffered())
         return nullptr;
     return file;
 }

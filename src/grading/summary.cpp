@@ -139,9 +139,7 @@ struct SummaryTally::ValueColumn {
         void add(Form form) {
             if (count == 0)
                 first = std::move(form);
-            else if (formOfRow.empty() && form == first)
-                ;
-            else
+            else if (!formOfRow.empty() || !(form == first))
                 addOtherForm(std::move(form));
             ++count;
         }
